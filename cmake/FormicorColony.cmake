@@ -1,0 +1,24 @@
+# formicor_add_colony(name SOURCES file...)
+# Builds a colony plug-in: a shared library named exactly <name> plus the
+# platform's library suffix, without the "lib" prefix, that exports ExecAI
+# (and AIInfo, where the sources define it) and nothing else by default.
+function(formicor_add_colony name)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    if(NOT ARG_SOURCES)
+        message(FATAL_ERROR "formicor_add_colony(${name}): SOURCES is required")
+    endif()
+    add_library(${name} MODULE ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden)
+    if(TARGET Formicor::plugin_api)
+        target_link_libraries(${name} PRIVATE Formicor::plugin_api)
+    else()
+        target_link_libraries(${name} PRIVATE formicor_plugin_api)
+    endif()
+    if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+        # stdcall exports keep their undecorated names.
+        target_link_options(${name} PRIVATE -Wl,--kill-at)
+    endif()
+endfunction()

@@ -1,0 +1,101 @@
+#include "ant.h"
+
+#include "ant_api_table.h"
+#include "arena.h"
+#include "fault_guard.h"
+#include "geometry.h"
+#include "log_format.h"
+#include "plugin_fault.h"
+#include "teams.h"
+#include "wrapping_int.h"
+
+namespace formicor {
+
+TAnt::TAnt(Arena &arena, int32_t energy, uint8_t team) : TTeamTile(arena, energy, team) {
+    Direction = static_cast<uint8_t>(arena.Rng.Random(4));
+}
+
+TColor TAnt::GetColor() {
+    const TeamColor &color = TeamColors[Team];
+    return ScaleColor(color.Red, color.Green, color.Blue, 255, arena_.Rng);
+}
+
+void TAnt::Step(const TCell &cell) {
+    Age = WrapAdd(Age, 1);
+    Position = cell;
+    StepFlags = 0;
+    const TAISlot &slot = arena_.AISlots[Team];
+    if (slot.Module != nullptr && slot.Entry != nullptr) {
+        CallPlugin();
+    } else {
+        arena_.Log.Append(FormatLog("No AI available for %s", {arena_.TeamName(Team)}));
+    }
+    Energy = WrapSub(Energy, WrapAdd(WrapMul(3, Aggression), 7));
+    if (Energy <= 0) {
+        arena_.RetireAnt(*this);
+        Expired = true;
+    }
+}
+
+void TAnt::CallPlugin() {
+    TAntApi api;
+    FillAntApi(api, *this);
+    const TExecAIProc entry = arena_.AISlots[Team].Entry;
+    TAntMemory *memory = &Memory;
+    auto call = [&] { entry(api, memory); };
+    const std::string failure = RunGuardedCall(call);
+    if (!failure.empty()) {
+        throw PluginFault("The plug-in of " + arena_.TeamName(Team) + " (team " +
+                          std::to_string(Team) + ") failed in ExecAI at frame " +
+                          std::to_string(arena_.StepCount) + " with " + failure + ".");
+    }
+}
+
+uint8_t TAnt::FaceHome() {
+    Direction = DirectionToward(Position, TeamHomes[Team]);
+    return Direction;
+}
+
+void TAnt::IncreaseAggression() {
+    if ((StepFlags & kAggressionChanged) != 0) {
+        return;
+    }
+    StepFlags |= kAggressionChanged;
+    Aggression = WrapAdd(Aggression, 1);
+}
+
+void TAnt::DecreaseAggression() {
+    if ((StepFlags & kAggressionChanged) != 0) {
+        return;
+    }
+    StepFlags |= kAggressionChanged;
+    if (Aggression > 1) {
+        Aggression -= 1;
+    }
+}
+
+void TAnt::DropScent(uint8_t scent) { arena_.ScentGrid[CellIndex(Position)] = scent; }
+
+void TAnt::LogMessage(const uint8_t *text) {
+    // Copied first: the text belongs to the plug-in.
+    char copy[255];
+    const uint8_t length = text[0];
+    for (uint8_t i = 0; i < length; ++i) {
+        copy[i] = static_cast<char>(text[i + 1]);
+    }
+    arena_.Log.Append("DLL: " + std::string(copy, length));
+}
+
+bool TAnt::TakeAction() {
+    if ((StepFlags & kActionTaken) != 0) {
+        return false;
+    }
+    StepFlags |= kActionTaken;
+    return true;
+}
+
+TCell TAnt::RelativeCell(int32_t side, int32_t ahead) const {
+    return AddWrapped(Position, RotateByDirection(side, ahead, Direction));
+}
+
+} // namespace formicor

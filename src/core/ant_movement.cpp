@@ -1,0 +1,58 @@
+#include "ant.h"
+#include "arena.h"
+#include "geometry.h"
+#include "log_format.h"
+#include "wrapping_int.h"
+
+namespace formicor {
+
+void TAnt::MoveForward() {
+    if (!TakeAction()) {
+        return;
+    }
+    const TCell target = RelativeCell(0, 1);
+    MoveTo(target.X, target.Y);
+}
+
+void TAnt::MoveTo(int32_t x, int32_t y) {
+    std::unique_ptr<TAnt> &occupant = arena_.AntGrid[CellIndex(x, y)];
+    if (!occupant) {
+        StepInto(x, y);
+        return;
+    }
+    const std::string mover = arena_.TeamName(Team);
+    const std::string defender = arena_.TeamName(occupant->Team);
+    if (occupant->IsFresh()) {
+        arena_.Log.Append(
+            FormatLog("Fresh ant of %s killed by an ant of %s at [%d,%d]", {defender, mover, x, y}));
+        occupant.reset();
+        StepInto(x, y);
+        return;
+    }
+    if (occupant->Team == Team) {
+        return;
+    }
+    const int32_t attack = WrapMul(Aggression, Energy);
+    const int32_t defence = WrapMul(occupant->Aggression, occupant->Energy);
+    if (attack > defence) {
+        arena_.Log.Append(FormatLog("Ant of %s won fight against ant of %s (%d vs %d) at [%d,%d]",
+                                    {mover, defender, attack, defence, x, y}));
+        occupant.reset();
+        StepInto(x, y);
+    } else if (attack < defence) {
+        arena_.Log.Append(FormatLog("Ant of %s lost fight against ant of %s (%d vs %d) at [%d,%d]",
+                                    {mover, defender, attack, defence, x, y}));
+        arena_.RetireAnt(*this);
+        Expired = true;
+    } else {
+        arena_.Log.Append(FormatLog("No ants won a fight at [%d,%d] (%d(%s) vs %d(%s))",
+                                    {x, y, attack, mover, defence, defender}));
+    }
+}
+
+void TAnt::StepInto(int32_t x, int32_t y) {
+    arena_.AntGrid[CellIndex(x, y)] = std::move(arena_.AntGrid[CellIndex(Position)]);
+    Position = TCell{x, y};
+}
+
+} // namespace formicor

@@ -1,0 +1,59 @@
+#include "ant.h"
+#include "arena.h"
+#include "geometry.h"
+#include "ground_tile.h"
+#include "teams.h"
+
+namespace formicor {
+
+namespace {
+int32_t AmountOfKind(const TGroundTile &tile, GroundKind kind) {
+    return tile.Kind() == kind ? tile.Value : -1;
+}
+} // namespace
+
+int32_t TAnt::FoodAt(int32_t side, int32_t ahead) const {
+    return AmountOfKind(*arena_.GroundGrid[CellIndex(RelativeCell(side, ahead))], GroundKind::Food);
+}
+
+int32_t TAnt::WeedAt(int32_t side, int32_t ahead) const {
+    return AmountOfKind(*arena_.GroundGrid[CellIndex(RelativeCell(side, ahead))], GroundKind::Weed);
+}
+
+int32_t TAnt::AntAt(int32_t side, int32_t ahead) const {
+    const TAnt *other = arena_.AntGrid[CellIndex(RelativeCell(side, ahead))].get();
+    if (other == nullptr) {
+        return -1;
+    }
+    return other->Team == Team ? 0 : other->Team;
+}
+
+uint8_t TAnt::ScentAt(int32_t side, int32_t ahead) const {
+    return arena_.ScentGrid[CellIndex(RelativeCell(side, ahead))];
+}
+
+int32_t TAnt::NearestScentDistance() const {
+    int32_t best = -1;
+    for (int32_t x = 0; x < kFieldSize; ++x) {
+        for (int32_t y = 0; y < kFieldSize; ++y) {
+            if (arena_.ScentGrid[CellIndex(x, y)] <= FORMICOR_NO_SCENT) {
+                continue;
+            }
+            const int32_t distance = CellDistance(TCell{x, y}, Position);
+            if (best == -1 || distance < best) {
+                best = distance;
+            }
+        }
+    }
+    return best;
+}
+
+void TAnt::GetHome(TCell *home) const { *home = TeamHomes[Team]; }
+
+uint8_t TAnt::DirectionOf(const TCell *point) const {
+    return DirectionToward(Position, *point);
+}
+
+int32_t TAnt::DistanceTo(const TCell *point) const { return CellDistance(*point, Position); }
+
+} // namespace formicor

@@ -1,0 +1,31 @@
+#include "arena.h"
+
+namespace formicor {
+
+Arena::Arena(uint64_t seed) : Rng(seed) { retired_.reserve(4); }
+
+Arena::~Arena() {
+    // Ants and eggs go before the libraries whose colonies they belong to.
+    AntGrid = {};
+    EggList.Clear();
+    for (TAISlot &slot : AISlots) {
+        UnloadAI(slot);
+    }
+}
+
+std::string Arena::TeamName(uint8_t team) const { return SlotName(AISlots[team]); }
+
+void Arena::ReplaceGround(const TCell &cell, std::unique_ptr<TGroundTile> successor) {
+    std::unique_ptr<TGroundTile> &entry = GroundGrid[CellIndex(cell)];
+    retired_.push_back(std::move(entry));
+    entry = std::move(successor);
+}
+
+void Arena::RetireAnt(TAnt &ant) {
+    std::unique_ptr<TAnt> &entry = AntGrid[CellIndex(ant.Position)];
+    if (entry.get() == &ant) {
+        retired_.push_back(std::move(entry));
+    }
+}
+
+} // namespace formicor

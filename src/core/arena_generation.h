@@ -1,0 +1,12 @@
+#pragma once
+
+namespace formicor {
+
+class Arena;
+
+// Builds a fresh arena: frame counter 0, no eggs, ants or log lines, new
+// ground everywhere, no scents, a food patch around the home of every loaded
+// colony and one fresh ant on each such home. Slots are not touched.
+void GenerateNew(Arena &arena);
+
+} // namespace formicor

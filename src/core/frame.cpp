@@ -1,0 +1,79 @@
+#include "frame.h"
+
+#include "arena.h"
+#include "wrapping_int.h"
+
+namespace formicor {
+
+namespace {
+
+// Frees retired tiles also when a plug-in fault leaves the frame early.
+struct RetiredTilesRelease {
+    Arena &arena;
+    ~RetiredTilesRelease() { arena.FreeRetired(); }
+};
+
+void AddToTotal(ColonyTotal &total, int32_t energy) {
+    total.Count = WrapAdd(total.Count, 1);
+    total.EnergySum = WrapAdd(total.EnergySum, energy);
+}
+
+int32_t SampleGround(Arena &arena) {
+    int32_t food = 0;
+    for (int i = 0; i < kGroundSamples; ++i) {
+        const auto x = static_cast<int32_t>(arena.Rng.Random(kFieldSize));
+        const auto y = static_cast<int32_t>(arena.Rng.Random(kFieldSize));
+        const TCell cell{x, y};
+        arena.GroundAt(cell).Step(cell);
+        arena.FreeRetired();
+        const TGroundTile &now = arena.GroundAt(cell);
+        if (now.IsFood()) {
+            food += now.Value;
+        }
+    }
+    return food;
+}
+
+void StepAnts(Arena &arena, TColonyTotals &totals) {
+    for (int32_t x = 0; x < kFieldSize; ++x) {
+        for (int32_t y = 0; y < kFieldSize; ++y) {
+            TAnt *ant = arena.AntGrid[CellIndex(x, y)].get();
+            if (ant == nullptr || ant->LastStep >= arena.StepCount) {
+                continue;
+            }
+            ant->Step(TCell{x, y});
+            ant->LastStep = arena.StepCount;
+            if (!ant->Expired) {
+                AddToTotal(totals[ant->Team], ant->Energy);
+            }
+            arena.FreeRetired();
+        }
+    }
+}
+
+void StepEggs(Arena &arena, TColonyTotals &totals) {
+    const int32_t count = arena.EggList.Count();
+    for (int32_t i = 0; i < count; ++i) {
+        TEgg &egg = arena.EggList[i];
+        egg.Step(egg.Position);
+    }
+    arena.EggList.DeleteExpired();
+    for (const auto &egg : arena.EggList) {
+        AddToTotal(totals[egg->Team], egg->Energy);
+    }
+}
+
+} // namespace
+
+FrameReport RunFrame(Arena &arena) {
+    RetiredTilesRelease release{arena};
+    FrameReport report;
+    arena.StepCount = WrapAdd(arena.StepCount, 1);
+    report.StepCount = arena.StepCount;
+    report.Food = SampleGround(arena);
+    StepAnts(arena, report.ColonyTotals);
+    StepEggs(arena, report.ColonyTotals);
+    return report;
+}
+
+} // namespace formicor

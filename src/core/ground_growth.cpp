@@ -1,0 +1,57 @@
+#include "arena.h"
+#include "geometry.h"
+#include "ground_tile.h"
+#include "rounding.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace formicor {
+
+namespace {
+
+struct Neighbourhood {
+    int32_t Balance = 0; // + same kind, - other kind
+    int32_t Richest = 0; // largest Value of the same kind, self included
+};
+
+Neighbourhood Survey(const Arena &arena, const TCell &cell, GroundKind kind) {
+    Neighbourhood result;
+    for (int32_t i = -1; i <= 1; ++i) {
+        for (int32_t j = -1; j <= 1; ++j) {
+            const TGroundTile &tile =
+                *arena.GroundGrid[CellIndex(WrapCoord(cell.X + i), WrapCoord(cell.Y + j))];
+            if (tile.Kind() == kind) {
+                result.Balance += tile.Value;
+                result.Richest = std::max(result.Richest, tile.Value);
+            } else {
+                result.Balance -= tile.Value;
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+void TGroundTile::Step(const TCell &cell) {
+    if (Value >= kMaxGroundAmount) {
+        return;
+    }
+    const Neighbourhood around = Survey(arena_, cell, Kind());
+    if (Value == 0 && around.Balance < 0) {
+        Expired = true;
+        std::unique_ptr<TGroundTile> successor;
+        if (IsFood()) {
+            successor = std::make_unique<TWeed>(arena_, 1);
+        } else {
+            successor = std::make_unique<TFood>(arena_, 1);
+        }
+        arena_.ReplaceGround(cell, std::move(successor));
+        return;
+    }
+    const int32_t growth = std::max(2, RoundHalfEven(13 * (around.Richest - Value), 20));
+    Value = std::min(Value + growth, kMaxGroundAmount);
+}
+
+} // namespace formicor

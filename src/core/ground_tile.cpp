@@ -1,0 +1,28 @@
+#include "ground_tile.h"
+
+#include "arena.h"
+#include "rounding.h"
+#include "wrapping_int.h"
+
+#include <algorithm>
+
+namespace formicor {
+
+TGroundTile::TGroundTile(Arena &arena, int32_t amount) : TTile(arena) {
+    if (amount >= 0 && amount <= kMaxGroundAmount) {
+        Value = amount;
+    } else {
+        Value = 60 + static_cast<int32_t>(arena.Rng.Random(20));
+    }
+}
+
+void TGroundTile::ChangeAmount(int32_t delta) {
+    Value = std::clamp(WrapAdd(Value, delta), 0, kMaxGroundAmount);
+}
+
+TColor TGroundTile::ShadeOf(int32_t red, int32_t green, int32_t blue) {
+    const int32_t intensity = RoundHalfEven(static_cast<int64_t>(Value) * 255, kMaxGroundAmount);
+    return ScaleColor(red, green, blue, intensity, arena_.Rng);
+}
+
+} // namespace formicor

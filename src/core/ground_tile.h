@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tile.h"
+
+namespace formicor {
+
+constexpr int32_t kMaxGroundAmount = 180;
+
+enum class GroundKind { Food, Weed };
+
+// Food or weed, 0..180, filling every cell of the field.
+class TGroundTile : public TTile {
+  public:
+    // An amount outside 0..180 (generation passes -1) gives 60 + Random(20).
+    TGroundTile(Arena &arena, int32_t amount);
+
+    virtual GroundKind Kind() const = 0;
+    bool IsFood() const { return Kind() == GroundKind::Food; }
+
+    // Ground growth: grow toward the richest neighbour of the same kind, or,
+    // when empty and outweighed by the other kind, turn into it.
+    void Step(const TCell &cell) override;
+
+    // Value + delta (wrapping at 32 bits), then clamped to 0..180.
+    void ChangeAmount(int32_t delta);
+
+  protected:
+    TColor ShadeOf(int32_t red, int32_t green, int32_t blue);
+};
+
+class TFood : public TGroundTile {
+  public:
+    using TGroundTile::TGroundTile;
+    GroundKind Kind() const override { return GroundKind::Food; }
+    TColor GetColor() override { return ShadeOf(0, 255, 0); }
+};
+
+class TWeed : public TGroundTile {
+  public:
+    using TGroundTile::TGroundTile;
+    GroundKind Kind() const override { return GroundKind::Weed; }
+    TColor GetColor() override { return ShadeOf(210, 210, 210); }
+};
+
+} // namespace formicor
