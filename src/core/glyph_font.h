@@ -21,7 +21,8 @@ extern const std::array<std::array<char, kGlyphSize * kGlyphSize>, kGlyphCount> 
 int GlyphForCode(uint8_t code);
 
 // Sets every ink pixel of the selected glyph at (x, y) to color; a code that
-// selects no glyph draws nothing.
+// selects no glyph draws nothing, and ink falling outside the picture is
+// left out.
 void DrawGlyph(uint8_t code, int x, int y, Picture &target, TColor color);
 
 } // namespace formicor

@@ -21,8 +21,13 @@ class Picture {
     // Fills the rectangle from (x, y) up to but not including (x + width,
     // y + height); the caller keeps it inside the picture.
     void FillRect(int x, int y, int width, int height, TColor color);
+    // Single pixels; the caller keeps (x, y) inside the picture.
     TColor Pixel(int x, int y) const;
     void SetPixel(int x, int y, TColor color);
+
+    static constexpr bool Contains(int x, int y) {
+        return x >= 0 && x < kWidth && y >= 0 && y < kHeight;
+    }
 
     // kHeight rows of kBytesPerLine bytes: R, G, B per pixel.
     const uint8_t *Data() const { return bytes_.data(); }

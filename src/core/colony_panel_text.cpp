@@ -1,0 +1,40 @@
+#include "colony_panel_text.h"
+
+#include "arena.h"
+#include "display_text.h"
+#include "log_format.h"
+
+namespace formicor {
+
+namespace {
+
+// EnergySum / Count truncated toward zero; 0 for a colony with no ant and no
+// egg. Computed in 64 bits so that no pair of values is undefined.
+int32_t AverageEnergy(const ColonyTotal &total) {
+    if (total.Count == 0) {
+        return 0;
+    }
+    return static_cast<int32_t>(static_cast<int64_t>(total.EnergySum) / total.Count);
+}
+
+void AddColonyLines(const Arena &arena, uint8_t team, const ColonyTotal &total, TextLines &lines) {
+    lines.push_back({DisplayText(arena.TeamName(team)), TeamColors[team].Packed()});
+    lines.push_back({FormatLog("  At: %d", {total.Count}), std::nullopt});
+    lines.push_back(
+        {FormatLog("  Et: %d; Ea: %d", {total.EnergySum, AverageEnergy(total)}), std::nullopt});
+    lines.push_back({"", std::nullopt});
+}
+
+} // namespace
+
+TextLines BuildColonyPanelText(const Arena &arena, const TColonyTotals &totals) {
+    TextLines lines;
+    for (int team = 0; team < kTeamCount; ++team) {
+        if (arena.AISlots[team].Module != nullptr) {
+            AddColonyLines(arena, static_cast<uint8_t>(team), totals[team], lines);
+        }
+    }
+    return lines;
+}
+
+} // namespace formicor
