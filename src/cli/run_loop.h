@@ -1,0 +1,36 @@
+#pragma once
+
+#include "progress_line.h"
+#include "run_options.h"
+#include "run_output.h"
+
+#include <cstdint>
+
+namespace formicor::cli {
+
+struct RunSummary {
+    uint64_t seed = 0;
+    int32_t frames = 0;
+    int32_t faults = 0;
+    // Ants on the field at the start of each frame, summed: each is stepped
+    // once in that frame unless it is killed first or the frame faults.
+    int64_t antSteps = 0;
+    double seconds = 0;
+};
+
+// Where a run writes: standard output through the RunOutput, messages for the
+// user on standard error.
+struct RunStreams {
+    RunOutput &output;
+    std::FILE *messages;
+    ProgressLine &progress;
+    // Standard output shares the terminal with the progress line.
+    bool outputOnTerminal = false;
+};
+
+// Loads the plug-in files into slots 0, 1, 2 ... (paths taken relative to the
+// working folder), generates the arena and runs the frames, writing the log,
+// the standings and the faults as the options ask.
+RunSummary RunContest(const RunOptions &options, RunStreams streams);
+
+} // namespace formicor::cli

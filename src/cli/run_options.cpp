@@ -1,0 +1,114 @@
+#include "run_options.h"
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace formicor::cli {
+
+namespace {
+
+template <typename Number> bool ParseNumber(std::string_view text, Number &value) {
+    const char *end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, value);
+    return !text.empty() && failure == std::errc() && stop == end;
+}
+
+// A whole number in minimum..int32 maximum.
+std::string ParseCount(const std::string &option, std::string_view text, int32_t minimum,
+                       int32_t &value) {
+    int64_t number = 0;
+    if (!ParseNumber(text, number) || number < minimum ||
+        number > std::numeric_limits<int32_t>::max()) {
+        return option + " needs a whole number from " + std::to_string(minimum) + " to " +
+               std::to_string(std::numeric_limits<int32_t>::max()) + ", not '" + std::string(text) +
+               "'";
+    }
+    value = static_cast<int32_t>(number);
+    return {};
+}
+
+std::string ParseSeed(std::string_view text, std::optional<uint64_t> &seed) {
+    uint64_t number = 0;
+    if (!ParseNumber(text, number)) {
+        return "--seed needs a whole number from 0 to " +
+               std::to_string(std::numeric_limits<uint64_t>::max()) + ", not '" +
+               std::string(text) + "'";
+    }
+    seed = number;
+    return {};
+}
+
+class Parser {
+  public:
+    explicit Parser(const std::vector<std::string> &arguments) : arguments_(arguments) {}
+
+    ParsedOptions Run() {
+        bool optionsEnded = false;
+        for (next_ = 0; next_ < arguments_.size() && result_.error.empty();) {
+            const std::string &argument = arguments_[next_++];
+            if (optionsEnded || argument.empty() || argument[0] != '-') {
+                result_.options.plugins.push_back(argument);
+            } else if (argument == "--") {
+                optionsEnded = true;
+            } else {
+                Option(argument);
+            }
+        }
+        return result_;
+    }
+
+  private:
+    void Option(const std::string &argument) {
+        const size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        std::optional<std::string> attached;
+        if (equals != std::string::npos) {
+            attached = argument.substr(equals + 1);
+        }
+        RunOptions &options = result_.options;
+        if (name == "--log" || name == "--json" || name == "--help" || name == "-h") {
+            if (attached) {
+                result_.error = name + " takes no value";
+            }
+            options.log = options.log || name == "--log";
+            options.json = options.json || name == "--json";
+            options.help = options.help || name == "--help" || name == "-h";
+        } else if (name == "--frames") {
+            Value(name, attached,
+                  [&](std::string_view text) { return ParseCount(name, text, 1, options.frames); });
+        } else if (name == "--every") {
+            Value(name, attached,
+                  [&](std::string_view text) { return ParseCount(name, text, 1, options.every); });
+        } else if (name == "--seed") {
+            Value(name, attached,
+                  [&](std::string_view text) { return ParseSeed(text, options.seed); });
+        } else {
+            result_.error = "unknown option '" + argument + "'";
+        }
+    }
+
+    // The option's value: attached with '=', or else the next argument.
+    template <typename Read>
+    void Value(const std::string &name, const std::optional<std::string> &attached, Read read) {
+        if (attached) {
+            result_.error = read(*attached);
+        } else if (next_ < arguments_.size()) {
+            result_.error = read(arguments_[next_++]);
+        } else {
+            result_.error = name + " needs a value";
+        }
+    }
+
+    const std::vector<std::string> &arguments_;
+    size_t next_ = 0;
+    ParsedOptions result_;
+};
+
+} // namespace
+
+ParsedOptions ParseRunOptions(const std::vector<std::string> &arguments) {
+    return Parser(arguments).Run();
+}
+
+} // namespace formicor::cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace formicor::cli {
+
+struct RunOptions {
+    int32_t frames = 1000;
+    std::optional<uint64_t> seed;
+    bool log = false;
+    // Standings also after every K-th frame; 0: only after the last.
+    int32_t every = 0;
+    bool json = false;
+    bool help = false;
+    std::vector<std::string> plugins;
+};
+
+struct ParsedOptions {
+    RunOptions options;
+    // Empty when the command line was good; otherwise what is wrong with it.
+    std::string error;
+};
+
+// Reads the arguments after the program name. Options and plug-in files may
+// come in any order; "--" ends the options.
+ParsedOptions ParseRunOptions(const std::vector<std::string> &arguments);
+
+} // namespace formicor::cli

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formicor::cli {
+
+// A plug-in file given on the command line and what became of it. Texts are
+// bytes as the plug-in or the command line gave them.
+struct PluginEntry {
+    int team = 0;
+    std::string file;
+    bool loaded = false;
+    std::string name;
+};
+
+// One loaded colony's figures after a frame, as the colony panel shows them.
+struct ColonyStanding {
+    int team = 0;
+    std::string name;
+    int32_t count = 0;
+    int32_t energy = 0;
+};
+
+// What a run writes to standard output. Every text is turned into valid
+// UTF-8 on the way out.
+class RunOutput {
+  public:
+    virtual ~RunOutput() = default;
+    virtual void Begin(uint64_t seed, const std::vector<PluginEntry> &plugins) = 0;
+    virtual void LogLine(int32_t frame, std::string_view line) = 0;
+    virtual void Standings(int32_t frame, const std::vector<ColonyStanding> &colonies) = 0;
+    virtual void Fault(int32_t frame, std::string_view message) = 0;
+};
+
+// Lines for people: the log as "frame<TAB>line", the standings as a table.
+// lastFrame sets the width of the frame column.
+std::unique_ptr<RunOutput> MakeTextOutput(std::FILE *out, int32_t lastFrame);
+
+// JSON Lines: one object per seed, log line, standings and fault.
+std::unique_ptr<RunOutput> MakeJsonOutput(std::FILE *out);
+
+} // namespace formicor::cli

@@ -1,0 +1,73 @@
+// A fault inside a plug-in ends the frame where it happens; the next frame
+// runs in full.
+#include "arena.h"
+#include "arena_generation.h"
+#include "colony_loading.h"
+#include "frame.h"
+#include "plugin_fault.h"
+#include "teams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace formicor {
+namespace {
+
+using testing::LoadColony;
+
+// Scan order of the homes: team 4 (12, 28) before team 0 (18, 13) before team
+// 1 (37, 51). Team 0 faults in its third step, that is in frame 3.
+TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
+    Arena arena(12);
+    LoadColony(arena, 4, "idle");
+    LoadColony(arena, 0, "frame_fault_third_step");
+    LoadColony(arena, 1, "frame_egg_layer");
+    GenerateNew(arena);
+    RunFrame(arena);
+    RunFrame(arena);
+    TAnt *before = arena.AntAt(TeamHomes[4]);
+    TAnt *faulting = arena.AntAt(TeamHomes[0]);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(faulting, nullptr);
+    ASSERT_EQ(arena.EggList.Count(), 1);
+    TAnt *after = nullptr;
+    for (auto &ant : arena.AntGrid) {
+        if (ant && ant->Team == 1) {
+            after = ant.get();
+        }
+    }
+    ASSERT_NE(after, nullptr);
+
+    try {
+        RunFrame(arena);
+        FAIL() << "frame 3 ended without a fault";
+    } catch (const PluginFault &fault) {
+        EXPECT_NE(std::string(fault.what()).find("FaultsThirdStep"), std::string::npos)
+            << fault.what();
+    }
+    EXPECT_EQ(arena.StepCount, 3);
+    EXPECT_EQ(before->Age, 3);
+    // The faulting step ended before the upkeep and before LastStep was set.
+    EXPECT_EQ(faulting->Age, 3);
+    EXPECT_EQ(faulting->Energy, 980);
+    EXPECT_EQ(faulting->LastStep, 2);
+    // The rest of the ant pass and the egg pass were skipped.
+    EXPECT_EQ(after->Age, 2);
+    EXPECT_EQ(arena.EggList[0].Value, 11);
+
+    const FrameReport report = RunFrame(arena);
+    EXPECT_EQ(report.StepCount, 4);
+    EXPECT_EQ(faulting->Age, 4);
+    EXPECT_EQ(faulting->Energy, 970);
+    EXPECT_EQ(after->Age, 3);
+    ASSERT_EQ(arena.EggList.Count(), 1);
+    EXPECT_EQ(arena.EggList[0].Value, 10);
+    EXPECT_EQ(report.ColonyTotals[0].Count, 1);
+    EXPECT_EQ(report.ColonyTotals[0].EnergySum, 970);
+    EXPECT_EQ(report.ColonyTotals[1].Count, 2);
+    EXPECT_EQ(report.ColonyTotals[4].Count, 1);
+}
+
+} // namespace
+} // namespace formicor
