@@ -1,0 +1,133 @@
+// Faults inside a plug-in's ExecAI end the frame with a PluginFault that
+// names the plug-in and the fault; the arena stays consistent and the next
+// frames run.
+#include "ai_slots.h"
+#include "fault_modes.h"
+#include "frame.h"
+#include "plugin_fault.h"
+#include "probe_arena.h"
+
+#include <gtest/gtest.h>
+
+namespace formicor {
+namespace {
+
+struct FaultCase {
+    const char *Colony;
+    uint8_t Mode;
+    const char *Described; // what the message says of the fault
+};
+
+const FaultCase kFaults[] = {
+    {"fault_null", FAULT_MODE_AT_ONCE, "SIGSEGV"},
+    {"fault_divide", FAULT_MODE_AT_ONCE, "SIGFPE"},
+    {"fault_throw", FAULT_MODE_AT_ONCE, "C++ exception: thrown by fault_throw"},
+    {"fault_throw", FAULT_MODE_OTHER, "C++ exception of unknown type"},
+};
+
+// Team 0 holds the faulting colony, team 1 the C probe. Probe ants stand at
+// (5, 5), which the frame reaches before the faulting ant at (10, 10), and
+// at (20, 20), which it reaches after.
+class PluginFaultTest : public testing::Test, public testing::WithParamInterface<FaultCase> {
+  protected:
+    PluginFaultTest() {
+        LoadSlots(arena.AISlots, ColonyFolder(),
+                  {ColonyFile(GetParam().Colony), ColonyFile("c_probe")}, sink);
+        for (auto &tile : arena.GroundGrid) {
+            tile = std::make_unique<TFood>(arena, 100);
+        }
+        arena.ScentGrid.fill(kNoScent);
+        faulty = Place(TCell{10, 10}, 0, 0);
+        before = Place(TCell{5, 5}, 1, 1);
+        after = Place(TCell{20, 20}, 1, 1);
+    }
+
+    void SetUp() override {
+        ASSERT_NE(arena.AISlots[0].Module, nullptr);
+        ASSERT_NE(arena.AISlots[1].Module, nullptr);
+    }
+
+    TAnt *Place(const TCell &cell, uint8_t team, uint8_t direction) {
+        auto &entry = arena.AntGrid[CellIndex(cell)];
+        entry = std::make_unique<TAnt>(arena, 1000, team);
+        entry->Direction = direction;
+        entry->Age = 1;
+        return entry.get();
+    }
+
+    // Runs a frame that must fault and returns the fault's message.
+    std::string FaultingFrame() {
+        faulty->Memory.Bytes[FAULT_MODE_OFFSET] = GetParam().Mode;
+        try {
+            RunFrame(arena);
+        } catch (const PluginFault &fault) {
+            return fault.what();
+        }
+        ADD_FAILURE() << "the frame did not fault";
+        return {};
+    }
+
+    Arena arena{5};
+    RecordingSink sink;
+    TAnt *faulty = nullptr;
+    TAnt *before = nullptr;
+    TAnt *after = nullptr;
+};
+
+TEST_P(PluginFaultTest, FaultEndsTheFrameWithAMessageNamingPluginAndFault) {
+    const std::string message = FaultingFrame();
+    EXPECT_NE(message.find(ColonyFile(GetParam().Colony)), std::string::npos) << message;
+    EXPECT_NE(message.find(GetParam().Described), std::string::npos) << message;
+    EXPECT_NE(message.find("ExecAI"), std::string::npos) << message;
+}
+
+TEST_P(PluginFaultTest, ArenaStaysConsistentAndTheUpkeepIsNotCharged) {
+    FaultingFrame();
+    EXPECT_EQ(arena.AntAt(TCell{10, 10}), faulty);
+    EXPECT_EQ(faulty->Position, (TCell{10, 10}));
+    EXPECT_EQ(faulty->Energy, 1000);
+    EXPECT_FALSE(faulty->Expired);
+    // The ant before it was stepped; the rest of the pass was skipped.
+    EXPECT_EQ(before->Energy, 990);
+    EXPECT_EQ(CallsOf(before->Memory), 1);
+    EXPECT_EQ(after->Energy, 1000);
+    EXPECT_EQ(CallsOf(after->Memory), 0);
+}
+
+using FaultAfterMoveTest = PluginFaultTest;
+
+TEST_P(FaultAfterMoveTest, MoveBeforeTheFaultStands) {
+    faulty->Direction = 0;
+    faulty->Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_AFTER_MOVE;
+    EXPECT_THROW(RunFrame(arena), PluginFault);
+    EXPECT_EQ(arena.AntAt(TCell{10, 10}), nullptr);
+    EXPECT_EQ(arena.AntAt(TCell{10, 9}), faulty);
+    EXPECT_EQ(faulty->Position, (TCell{10, 9}));
+    EXPECT_EQ(faulty->Energy, 1000);
+}
+
+TEST_P(PluginFaultTest, LaterCallsAndFramesWork) {
+    FaultingFrame();
+    FaultingFrame();
+    faulty->Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_NONE;
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_NO_THROW(RunFrame(arena));
+    }
+    EXPECT_EQ(faulty->Memory.Bytes[FAULT_CALLS_OFFSET], 3);
+    EXPECT_EQ(faulty->Energy, 970);
+    EXPECT_EQ(after->Energy, 970);
+    EXPECT_EQ(CallsOf(after->Memory), 3);
+    EXPECT_EQ(arena.StepCount, 5);
+}
+
+std::string CaseName(const testing::TestParamInfo<FaultCase> &info) {
+    return std::string(info.param.Colony) + "_" + std::to_string(info.param.Mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PluginFaultTest, testing::ValuesIn(kFaults), CaseName);
+// Each colony once: they all move the same way before their fault.
+INSTANTIATE_TEST_SUITE_P(Faults, FaultAfterMoveTest,
+                         testing::ValuesIn(std::begin(kFaults), std::begin(kFaults) + 3), CaseName);
+
+} // namespace
+} // namespace formicor

@@ -1,0 +1,83 @@
+#pragma once
+
+// Test support for the plug-in contract: a message sink that records, the
+// probe colonies' program format, and an arena whose slots hold the probes.
+#include "arena.h"
+#include "c_probe_protocol.h"
+#include "cell_test_support.h"
+#include "ground_tile.h"
+#include "message_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace formicor {
+
+class RecordingSink : public MessageSink {
+  public:
+    void ShowMessage(const std::string &text) override { Messages.push_back(text); }
+    std::vector<std::string> Messages;
+};
+
+// The folder of the built test colonies, and a colony's file name in it.
+std::filesystem::path ColonyFolder();
+std::string ColonyFile(const std::string &name);
+
+// Whether the library at path is still loaded into the process.
+bool IsLibraryLoaded(const std::filesystem::path &path);
+
+// One step of a probe program: a code of c_probe_protocol.h and its
+// arguments.
+struct ProbeStep {
+    int Code;
+    int32_t A = 0;
+    int32_t B = 0;
+};
+
+struct ProbeOutput {
+    int32_t First;
+    int32_t Second;
+};
+
+// Writes a program into an ant's memory block; the rest stays as it was.
+void WriteProgram(TAntMemory &memory, std::initializer_list<ProbeStep> steps);
+ProbeOutput ResultOf(const TAntMemory &memory, int step);
+int32_t CallsOf(const TAntMemory &memory);
+
+inline const std::string kCProbeName = "C Probe";
+inline const std::string kCppProbeName = "C++ Probe";
+
+// An arena whose 12 slots hold the probe colonies (even teams the C probe,
+// odd teams the C++ probe), with food of 100 on every cell, no scent and no
+// ants. Tests place ants themselves and step them as the frame does.
+class ProbeArena : public testing::Test {
+  protected:
+    ProbeArena();
+    void SetUp() override;
+
+    // A non-fresh ant (Age 1) standing at cell.
+    TAnt &PlaceAnt(const TCell &cell, uint8_t team, int32_t energy = 1000, uint8_t direction = 0);
+    template <typename Kind> TGroundTile &Lay(const TCell &cell, int32_t value) {
+        auto &entry = arena.GroundGrid[CellIndex(cell)];
+        entry = std::make_unique<Kind>(arena, value);
+        return *entry;
+    }
+    // One step of ant at its cell, as the frame's ant pass makes it. An ant
+    // that dies in it stays readable until the arena frees retired tiles.
+    void Step(TAnt &ant);
+    // Runs a program in one step of ant.
+    void Run(TAnt &ant, std::initializer_list<ProbeStep> steps);
+
+    TAnt *AntAt(const TCell &cell) { return arena.AntGrid[CellIndex(cell)].get(); }
+    const std::vector<std::string> &LogLines() const { return arena.Log.Lines(); }
+
+    Arena arena{1};
+    RecordingSink sink;
+};
+
+} // namespace formicor
