@@ -1,0 +1,266 @@
+#include "arena_window.h"
+
+#include "arena_generation.h"
+#include "colony_panel_text.h"
+#include "colored_text_view.h"
+#include "display_text.h"
+#include "field_renderer.h"
+#include "field_view.h"
+#include "frame.h"
+#include "inspector_text.h"
+#include "log_view.h"
+#include "message_sink.h"
+#include "plugin_fault.h"
+#include "plugin_files.h"
+#include "random_source.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+namespace formicor {
+
+namespace {
+
+constexpr int kFieldPanelWidth = 665;
+constexpr int kFullWidth = 817;
+constexpr int kWindowHeight = 512;
+
+QString ShownText(const std::string &bytes) {
+    return QString::fromStdString(DisplayText(bytes));
+}
+
+// Hands the core's loading messages to the window's message boxes.
+class LoadMessages : public MessageSink {
+  public:
+    explicit LoadMessages(std::function<void(const QString &)> show) : show_(std::move(show)) {}
+    void ShowMessage(const std::string &text) override { show_(ShownText(text)); }
+
+  private:
+    std::function<void(const QString &)> show_;
+};
+
+bool IsCharacterKey(const QKeyEvent &key) {
+    return !key.text().isEmpty() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
+}
+
+} // namespace
+
+TfrmArena::TfrmArena(std::filesystem::path pluginFolder, MessageBoxes &boxes, QWidget *parent)
+    : QWidget(parent), FieldBitmap(std::make_unique<Picture>()),
+      pluginFolder_(std::move(pluginFolder)), boxes_(boxes) {
+    CreateComponents();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TfrmArena::~TfrmArena() {
+    arena_->Log.SetListener(nullptr);
+}
+
+// Start-up: the focus notifications, the arena with its egg list and its
+// clock-seeded random source, a first arena and the plug-in list.
+void TfrmArena::FormCreate() {
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { FocusChanged(state == Qt::ApplicationActive); });
+    arena_ = std::make_unique<Arena>(ClockSeed());
+    arena_->Log.SetListener(memLog);
+    GenerateNew(*arena_);
+    FillPluginList();
+}
+
+void TfrmArena::ConnectHandlers() {
+    connect(tmrFrames, &QTimer::timeout, this, &TfrmArena::tmrFramesTimer);
+    connect(btnStart, &QPushButton::clicked, this, &TfrmArena::btnStartClick);
+    connect(btnStep, &QPushButton::clicked, this, &TfrmArena::btnStepClick);
+    connect(btnLoad, &QPushButton::clicked, this, &TfrmArena::btnLoadClick);
+    connect(btnAntpanel, &QPushButton::clicked, this, &TfrmArena::btnAntpanelClick);
+    connect(btnQuit, &QPushButton::clicked, this, &TfrmArena::btnQuitClick);
+    connect(chkPause, &QCheckBox::clicked, this, &TfrmArena::chkPauseClick);
+    chkPause->installEventFilter(this);
+    connect(pbxField, &FieldView::Composing, this, &TfrmArena::pbxFieldPaint);
+    connect(pbxField, &FieldView::PointerMoved, this, &TfrmArena::pbxFieldMouseMove);
+}
+
+void TfrmArena::FillPluginList() {
+    for (const std::string &name : ListPluginFiles(pluginFolder_)) {
+        auto *item = new QListWidgetItem(ShownText(name), flsAIs);
+        item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+        item->setSizeHint(QSize(0, 16));
+    }
+}
+
+void TfrmArena::StartFrames() {
+    if (!tmrFrames->isActive()) {
+        tmrFrames->start();
+    }
+}
+
+void TfrmArena::FormShow() {
+    StartFrames();
+}
+
+void TfrmArena::FormActivate() {
+    --DeactivationCount;
+    if (DeactivationCount < 1) {
+        StartFrames();
+        DeactivationCount = 0;
+    }
+}
+
+void TfrmArena::FormDeactivate() {
+    ++DeactivationCount;
+    tmrFrames->stop();
+}
+
+void TfrmArena::chkPauseClick() {
+    if (chkPause->isChecked()) {
+        FormDeactivate();
+    } else {
+        DeactivationCount = 0;
+        FormActivate();
+    }
+}
+
+void TfrmArena::chkPauseKeyPress() {
+    chkPauseClick();
+}
+
+void TfrmArena::btnStepClick() {
+    tmrFramesTimer();
+}
+
+void TfrmArena::btnStartClick() {
+    GenerateNew(*arena_);
+    tmrFramesTimer();
+}
+
+// Refills the slots from the selection in list order, then restarts. A fault
+// inside a plug-in's AIInfo ends the Load without a restart.
+void TfrmArena::btnLoadClick() {
+    std::vector<std::string> names;
+    for (int row = 0; row < flsAIs->count(); ++row) {
+        const QListWidgetItem *item = flsAIs->item(row);
+        if (item->isSelected()) {
+            names.push_back(item->data(Qt::UserRole).toByteArray().toStdString());
+        }
+    }
+    LoadMessages messages(
+        [this](const QString &text) { ShowMessageBox(MessageKind::Information, text); });
+    try {
+        LoadSlots(arena_->AISlots, pluginFolder_, names, messages);
+    } catch (const PluginFault &fault) {
+        ShowMessageBox(MessageKind::Error, ShownText(fault.what()));
+        return;
+    }
+    btnStartClick();
+}
+
+void TfrmArena::btnAntpanelClick() {
+    const bool show = pnlAnts->isHidden();
+    pnlAnts->setVisible(show);
+    btnAntpanel->setText(show ? QStringLiteral("<<") : QStringLiteral(">>"));
+    setFixedSize(show ? kFullWidth : kFieldPanelWidth, kWindowHeight);
+}
+
+void TfrmArena::btnQuitClick() {
+    close();
+}
+
+// One frame, then the read-outs and the field. A fault inside a plug-in ends
+// the frame with a message; the labels keep the last full frame's figures
+// apart from the frame counter, which has already risen.
+void TfrmArena::tmrFramesTimer() {
+    FrameReport report;
+    try {
+        report = RunFrame(*arena_);
+    } catch (const PluginFault &fault) {
+        lblSteps->setText(QStringLiteral("Steps: %1").arg(arena_->StepCount));
+        ShowMessageBox(MessageKind::Error, ShownText(fault.what()));
+        return;
+    }
+    lblSteps->setText(QStringLiteral("Steps: %1").arg(report.StepCount));
+    lblFood->setText(QStringLiteral("Food: %1").arg(report.Food));
+    rtfColonies->SetLines(BuildColonyPanelText(*arena_, report.ColonyTotals));
+    pbxField->repaint();
+    RefreshInspectorUnderPointer();
+}
+
+void TfrmArena::pbxFieldPaint() {
+    DrawField(*arena_, chkHideScents->isChecked(), *FieldBitmap);
+}
+
+void TfrmArena::pbxFieldMouseMove(int x, int y) {
+    if (std::optional<TextLines> lines = BuildInspectorText(*arena_, x, y)) {
+        rtfStats->SetLines(*lines);
+    }
+}
+
+// The inspector follows the frames for the cell under a resting pointer; a
+// pointer off the field leaves it as it is.
+void TfrmArena::RefreshInspectorUnderPointer() {
+    const QPoint pointer = pbxField->mapFromGlobal(QCursor::pos());
+    if (pbxField->rect().contains(pointer)) {
+        pbxFieldMouseMove(pointer.x(), pointer.y());
+    }
+}
+
+// A message box is one reason to stop: counted here, so that it also ends
+// where the platform sends no activation once the box has closed.
+void TfrmArena::ShowMessageBox(MessageKind kind, const QString &text) {
+    FormDeactivate();
+    ++openMessageBoxes_;
+    boxes_.Show(*this, kind, text);
+    --openMessageBoxes_;
+    FormActivate();
+}
+
+// The window's and the application's notifications of one loss of focus count
+// once; those caused by an open message box are the box's own.
+void TfrmArena::FocusChanged(bool active) {
+    const bool lost = !active;
+    if (openMessageBoxes_ > 0 || lost == focusLossCounted_) {
+        return;
+    }
+    focusLossCounted_ = lost;
+    if (lost) {
+        FormDeactivate();
+    } else {
+        FormActivate();
+    }
+}
+
+bool TfrmArena::event(QEvent *event) {
+    if (event->type() == QEvent::WindowActivate) {
+        FocusChanged(true);
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        FocusChanged(false);
+    }
+    return QWidget::event(event);
+}
+
+bool TfrmArena::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == chkPause && event->type() == QEvent::KeyPress &&
+        IsCharacterKey(*static_cast<QKeyEvent *>(event))) {
+        chkPauseKeyPress();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmArena::showEvent(QShowEvent *event) {
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+    QWidget::showEvent(event);
+}
+
+} // namespace formicor

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "arena.h"
+#include "message_boxes.h"
+#include "picture.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace formicor {
+
+class ColoredTextView;
+class FieldView;
+class LogView;
+
+// The arena window: the field, the read-outs and the commands over one
+// arena. It owns the frame timer, the arena and the off-screen picture, and
+// turns the user's commands into calls of the core.
+class TfrmArena : public QWidget {
+    Q_OBJECT
+
+  public:
+    // The plug-in list shows the libraries of pluginFolder; messages go to
+    // boxes, which must outlive the window.
+    TfrmArena(std::filesystem::path pluginFolder, MessageBoxes &boxes, QWidget *parent = nullptr);
+    ~TfrmArena() override;
+
+    QTimer *tmrFrames = nullptr;
+    QWidget *pnlControls = nullptr;
+    QPushButton *btnStart = nullptr;
+    FieldView *pbxField = nullptr;
+    QLabel *lblSteps = nullptr;
+    ColoredTextView *rtfStats = nullptr;
+    LogView *memLog = nullptr;
+    QLabel *lblFood = nullptr;
+    QPushButton *btnAntpanel = nullptr;
+    QPushButton *btnQuit = nullptr;
+    QWidget *pnlAnts = nullptr;
+    QListWidget *flsAIs = nullptr;
+    QPushButton *btnLoad = nullptr;
+    ColoredTextView *rtfColonies = nullptr;
+    QPushButton *btnStep = nullptr;
+    QCheckBox *chkPause = nullptr;
+    QCheckBox *chkHideScents = nullptr;
+
+    // The handlers, public so that tests can drive them as the user would.
+    void FormShow();
+    void FormActivate();
+    void FormDeactivate();
+    void chkPauseClick();
+    void chkPauseKeyPress();
+    void btnStepClick();
+    void btnStartClick();
+    void btnLoadClick();
+    void btnAntpanelClick();
+    void btnQuitClick();
+    void tmrFramesTimer();
+    void pbxFieldPaint();
+    void pbxFieldMouseMove(int x, int y);
+
+    int32_t OutstandingDeactivations() const { return DeactivationCount; }
+    const formicor::Arena &CurrentArena() const { return *arena_; }
+
+  protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    void FormCreate();
+    void CreateComponents();
+    void PlaceControlsPanel();
+    void PlacePluginPanel();
+    void SetTabOrder();
+    void ConnectHandlers();
+    void FillPluginList();
+    void StartFrames();
+    void ShowMessageBox(MessageKind kind, const QString &text);
+    void FocusChanged(bool active);
+    void RefreshInspectorUnderPointer();
+
+    int32_t DeactivationCount = 0;
+    std::unique_ptr<Picture> FieldBitmap;
+
+    std::unique_ptr<formicor::Arena> arena_;
+    std::filesystem::path pluginFolder_;
+    MessageBoxes &boxes_;
+    // Whether the program's loss of focus is counted: the window's and the
+    // application's notifications for it count once together.
+    bool focusLossCounted_ = false;
+    // Open message boxes of this window; each counts as its own reason to
+    // stop, so focus notifications they cause are not counted again.
+    int openMessageBoxes_ = 0;
+};
+
+} // namespace formicor

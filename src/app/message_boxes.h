@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace formicor {
+
+// The two kinds of modal message the window shows: a plain message (plug-in
+// loading failures) and an error report (faults inside plug-ins).
+enum class MessageKind { Information, Error };
+
+// Where the window's message boxes go, so that tests can read the texts
+// without a modal box blocking them.
+class MessageBoxes {
+  public:
+    virtual ~MessageBoxes() = default;
+    // Shows text over owner and returns once the user has closed the box.
+    virtual void Show(QWidget &owner, MessageKind kind, const QString &text) = 0;
+};
+
+// The real modal boxes, captioned with the application's name.
+class ModalMessageBoxes : public MessageBoxes {
+  public:
+    void Show(QWidget &owner, MessageKind kind, const QString &text) override;
+};
+
+} // namespace formicor

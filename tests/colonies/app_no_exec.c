@@ -1,0 +1,6 @@
+/* Fills its information record but exports no ExecAI. */
+#include <formicor/plugin_api.h>
+
+FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL AIInfo(TAIInfo *info) {
+    SetShortString(info->Name, "Headless");
+}
