@@ -1,0 +1,79 @@
+#include "arena_generation.h"
+#include "crowded_field.h"
+#include "field_renderer.h"
+#include "frame.h"
+#include "message_sink.h"
+#include "picture.h"
+#include "plugin_fault.h"
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace formicor::bench {
+
+namespace {
+
+constexpr Crowd kCrowd{1000, 1000, 1000};
+
+class PrintingSink : public MessageSink {
+  public:
+    void ShowMessage(const std::string &text) override { std::cerr << text << '\n'; }
+};
+
+std::string BusyColony() {
+#ifdef _WIN32
+    return "bench_busy.dll";
+#else
+    return "bench_busy.so";
+#endif
+}
+
+// One drawing of a generated field with about 1,000 ants, eggs and scents.
+void BM_DrawField(benchmark::State &state) {
+    Arena arena{1};
+    GenerateNew(arena);
+    AddCrowd(arena, kCrowd);
+    Picture picture;
+    for (auto _ : state) {
+        DrawField(arena, false, picture);
+        benchmark::DoNotOptimize(picture.Data());
+    }
+    state.counters["ants"] = CountAnts(arena);
+}
+BENCHMARK(BM_DrawField)->Unit(benchmark::kMillisecond);
+
+// One frame of twelve busy colonies on such a field, then its drawing. The
+// field is rebuilt outside the timing before every frame, so that every
+// measured frame starts from the same crowd.
+void BM_FrameAndDraw(benchmark::State &state) {
+    Arena arena{2};
+    PrintingSink sink;
+    LoadSlots(arena.AISlots, FORMICOR_BENCH_COLONY_DIR,
+              std::vector<std::string>(kSlotCount, BusyColony()), sink);
+    Picture picture;
+    int ants = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GenerateNew(arena);
+        AddCrowd(arena, kCrowd);
+        ants = CountAnts(arena);
+        state.ResumeTiming();
+        try {
+            RunFrame(arena);
+        } catch (const PluginFault &fault) {
+            state.SkipWithError(fault.what());
+            break;
+        }
+        DrawField(arena, false, picture);
+        benchmark::DoNotOptimize(picture.Data());
+    }
+    state.counters["ants"] = ants;
+}
+BENCHMARK(BM_FrameAndDraw)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace formicor::bench
