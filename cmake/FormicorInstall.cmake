@@ -1,0 +1,60 @@
+# What `cmake --install` lays out under the prefix:
+#   lib/formicor/                 the programs and the sample colonies together:
+#                                 the window lists the plug-ins of its own folder
+#   bin/formicor, bin/formicor-run  symbolic links into lib/formicor
+#   include/formicor/plugin_api.h the one header a colony needs
+#   lib/cmake/Formicor/           the package: find_package(Formicor) gives
+#                                 Formicor::plugin_api, formicor_add_colony and
+#                                 the programs as Formicor::formicor-run ...
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(FORMICOR_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/formicor)
+set(FORMICOR_INSTALL_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Formicor)
+
+set(FORMICOR_INSTALLED_PROGRAMS formicor-run)
+if(TARGET formicor)
+    list(APPEND FORMICOR_INSTALLED_PROGRAMS formicor)
+endif()
+
+install(TARGETS ${FORMICOR_INSTALLED_PROGRAMS} EXPORT FormicorTargets
+    RUNTIME DESTINATION ${FORMICOR_INSTALL_PROGRAM_DIR})
+install(TARGETS ${FORMICOR_SAMPLE_COLONIES}
+    LIBRARY DESTINATION ${FORMICOR_INSTALL_PROGRAM_DIR})
+
+# The programs find their folder through the resolved path of their own
+# executable, so a link in bin/ still lists the plug-ins of lib/formicor.
+cmake_path(RELATIVE_PATH FORMICOR_INSTALL_PROGRAM_DIR
+    BASE_DIRECTORY ${CMAKE_INSTALL_BINDIR}
+    OUTPUT_VARIABLE FORMICOR_PROGRAM_DIR_FROM_BIN)
+foreach(program ${FORMICOR_INSTALLED_PROGRAMS})
+    install(CODE "
+        set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
+        message(STATUS \"Installing: \${link}\")
+        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+        file(CREATE_LINK \"${FORMICOR_PROGRAM_DIR_FROM_BIN}/${program}\" \"\${link}\" SYMBOLIC)
+    ")
+endforeach()
+
+install(FILES ${PROJECT_SOURCE_DIR}/include/formicor/plugin_api.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/formicor)
+
+# The package.
+set_target_properties(formicor_plugin_api PROPERTIES EXPORT_NAME plugin_api)
+install(TARGETS formicor_plugin_api EXPORT FormicorTargets)
+install(EXPORT FormicorTargets
+    NAMESPACE Formicor::
+    DESTINATION ${FORMICOR_INSTALL_PACKAGE_DIR})
+configure_package_config_file(
+    ${CMAKE_CURRENT_LIST_DIR}/FormicorConfig.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/FormicorConfig.cmake
+    INSTALL_DESTINATION ${FORMICOR_INSTALL_PACKAGE_DIR}
+    PATH_VARS FORMICOR_INSTALL_PROGRAM_DIR)
+write_basic_package_version_file(
+    ${CMAKE_CURRENT_BINARY_DIR}/FormicorConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+install(FILES
+    ${CMAKE_CURRENT_BINARY_DIR}/FormicorConfig.cmake
+    ${CMAKE_CURRENT_BINARY_DIR}/FormicorConfigVersion.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/FormicorColony.cmake
+    DESTINATION ${FORMICOR_INSTALL_PACKAGE_DIR})
