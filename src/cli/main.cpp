@@ -1,10 +1,9 @@
 // formicor-run: a Formicor contest without a window.
+#include "console.h"
 #include "progress_line.h"
 #include "run_loop.h"
 #include "run_options.h"
 #include "run_output.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -71,10 +70,10 @@ void PrintSummary(const formicor::cli::RunSummary &summary) {
     const double seconds = summary.seconds > 0 ? summary.seconds : 1e-9;
     std::fprintf(stderr,
                  "formicor-run: %d frames in %.3f s: %.0f frames/s, %.0f ant steps/s "
-                 "(seed %llu",
+                 "(seed %s",
                  summary.frames, summary.seconds, summary.frames / seconds,
                  static_cast<double>(summary.antSteps) / seconds,
-                 static_cast<unsigned long long>(summary.seed));
+                 std::to_string(summary.seed).c_str());
     if (summary.faults > 0) {
         std::fprintf(stderr, "; plug-in faults: %d", summary.faults);
     }
@@ -95,11 +94,11 @@ int main(int argc, char **argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
+    UseBinaryMode(stdout);
     const auto output =
         options.json ? MakeJsonOutput(stdout) : MakeTextOutput(stdout, options.frames);
-    ProgressLine progress(stderr, isatty(STDERR_FILENO) != 0, options.frames);
-    const RunSummary summary =
-        RunContest(options, {*output, stderr, progress, isatty(STDOUT_FILENO) != 0});
+    ProgressLine progress(stderr, IsTerminal(stderr), options.frames);
+    const RunSummary summary = RunContest(options, {*output, stderr, progress, IsTerminal(stdout)});
     std::fflush(stdout);
     PrintSummary(summary);
     return 0;

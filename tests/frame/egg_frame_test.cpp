@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,10 @@ struct HatchCase {
     enum class After { Hatchling, HomeAntStays, Empty } after;
     uint8_t hatchlingTeam = 0;
 };
+
+void PrintTo(const HatchCase &hatch, std::ostream *out) {
+    *out << hatch.name;
+}
 
 class HatchTest : public ::testing::TestWithParam<HatchCase> {};
 

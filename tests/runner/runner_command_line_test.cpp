@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct BadCommandLine {
     std::vector<std::string> arguments;
     const char *complaint;
 };
+
+void PrintTo(const BadCommandLine &line, std::ostream *out) {
+    *out << line.name;
+}
 
 class RunnerBadCommandLineTest : public ::testing::TestWithParam<BadCommandLine> {};
 
