@@ -1,5 +1,9 @@
-/* Writes through a null pointer while filling its information record. */
+/* Raises a segmentation fault while filling its information record (a fault
+ * signal without undefined behaviour, so that sanitized builds reach the
+ * program's guard). */
 #include <formicor/plugin_api.h>
+
+#include <signal.h>
 
 FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL ExecAI(TAntApi api, TAntMemory *memory) {
     (void)api;
@@ -7,6 +11,6 @@ FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL ExecAI(TAntApi api, TAntMemory *memory
 }
 
 FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL AIInfo(TAIInfo *info) {
-    volatile int *nowhere = 0;
-    *nowhere = info->Name[0];
+    (void)info;
+    raise(SIGSEGV);
 }
