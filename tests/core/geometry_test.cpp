@@ -72,12 +72,15 @@ struct TowardCase {
     uint8_t Direction;
 };
 
+void PrintTo(const TowardCase &c, std::ostream *out) {
+    *out << "(" << c.From.X << "," << c.From.Y << ") -> (" << c.To.X << "," << c.To.Y << ")";
+}
+
 class DirectionTowardTest : public testing::TestWithParam<TowardCase> {};
 
 TEST_P(DirectionTowardTest, GivesTheDirectionOfTheBearing) {
     const TowardCase &c = GetParam();
-    EXPECT_EQ(DirectionToward(c.From, c.To), c.Direction)
-        << "(" << c.From.X << "," << c.From.Y << ") -> (" << c.To.X << "," << c.To.Y << ")";
+    EXPECT_EQ(DirectionToward(c.From, c.To), c.Direction);
 }
 
 INSTANTIATE_TEST_SUITE_P(

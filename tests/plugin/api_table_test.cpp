@@ -18,6 +18,10 @@ struct CallWay {
     bool Raw;     // through the table entry instead of the header's wrapper
 };
 
+void PrintTo(const CallWay &way, std::ostream *out) {
+    *out << way.Name;
+}
+
 const CallWay kWays[] = {
     {"CWrapper", 0, false},
     {"CEntry", 0, true},
@@ -156,6 +160,10 @@ const Effect kEffects[] = {
          EXPECT_EQ(arena.Log.Lines(), std::vector<std::string>{"DLL: xxx"});
      }},
 };
+
+void PrintTo(const Effect &effect, std::ostream *out) {
+    *out << effect.Name;
+}
 
 class ApiEffectTest : public ProbeArena,
                       public testing::WithParamInterface<std::tuple<CallWay, Effect>> {};

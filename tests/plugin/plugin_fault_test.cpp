@@ -18,6 +18,10 @@ struct FaultCase {
     const char *Described; // what the message says of the fault
 };
 
+void PrintTo(const FaultCase &fault, std::ostream *out) {
+    *out << fault.Colony << " in mode " << int(fault.Mode);
+}
+
 const FaultCase kFaults[] = {
     {"fault_null", FAULT_MODE_AT_ONCE, "SIGSEGV"},
     {"fault_divide", FAULT_MODE_AT_ONCE, "SIGFPE"},
@@ -104,6 +108,24 @@ TEST_P(FaultAfterMoveTest, MoveBeforeTheFaultStands) {
     EXPECT_EQ(arena.AntAt(TCell{10, 9}), faulty);
     EXPECT_EQ(faulty->Position, (TCell{10, 9}));
     EXPECT_EQ(faulty->Energy, 1000);
+}
+
+// The ant loses the fight its move starts, leaves the field and then faults:
+// the frame frees it on its way out, and the winner carries on.
+TEST_P(FaultAfterMoveTest, AntBeatenBeforeTheFaultIsGone) {
+    faulty->Direction = 1;
+    faulty->Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_AFTER_MOVE;
+    TAnt *winner = Place(TCell{11, 10}, 1, 1);
+    winner->Aggression = 5;
+    EXPECT_THROW(RunFrame(arena), PluginFault);
+    EXPECT_EQ(arena.AntAt(TCell{10, 10}), nullptr);
+    EXPECT_EQ(arena.AntAt(TCell{11, 10}), winner);
+    EXPECT_EQ(arena.Log.Lines(),
+              std::vector<std::string>{"Ant of " + ColonyFile(GetParam().Colony) +
+                                       " lost fight against ant of C Probe (1000 vs 5000) at "
+                                       "[11,10]"});
+    EXPECT_NO_THROW(RunFrame(arena));
+    EXPECT_EQ(winner->Energy, 1000 - 22);
 }
 
 TEST_P(PluginFaultTest, LaterCallsAndFramesWork) {
