@@ -7,8 +7,8 @@
  * the land around home: they walk a beat within kGuardRange steps, eat when
  * hungry, never lay eggs, and attack every foreign ant that comes within
  * kRadar steps, arming themselves first. Workers only bristle (raise their
- * aggression) when a foreign ant is next to them. The first ant of an arena starts
- * with a zeroed block and is a worker.
+ * aggression) when a foreign ant is next to them. The first ant of an arena
+ * starts with a zeroed block and is a worker.
  *
  * Written in C++: the exports keep C linkage through FORMICOR_EXPORT.
  */

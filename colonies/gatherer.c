@@ -8,8 +8,9 @@
  *   3. eats the food it stands on, leaving the richest cell of each
  *      neighbourhood as the seed the others grow back from (even when
  *      hungry: the seeds feed the whole colony);
- *   4. cuts the weed it stands on, so that the bare cell can turn into food
- *      when the food around it grows;
+ *   4. cuts the weed it stands on near home (weed never blocks a step, but
+ *      it takes the place of food): the bare cell turns into food when the
+ *      food around it outweighs the weed;
  *   5. otherwise walks toward the best food in sight, or wanders, and turns
  *      back once it is too far from home.
  * It never walks onto another ant and never attacks, but it bristles: with a
@@ -26,7 +27,8 @@ enum {
     kCutEnergy = 300,    /* cuts weed only when this well fed */
     kHomeRange = 28,     /* beyond this distance it walks back toward home */
     kSight = 4,          /* looks for food this many steps around */
-    kAlertRange = 1,     /* bristles at foreign ants this close ... */
+    kDefendEnergy = 500, /* bristles only with this much energy to defend ... */
+    kAlertRange = 1,     /* ... at foreign ants this close ... */
     kAlertAggression = 3 /* ... up to this aggression */
 };
 
@@ -70,7 +72,11 @@ static int TryCutWeed(const TAntApi *api, int32_t energy) {
 
 static void Act(const TAntApi *api, GathererMemory *memory) {
     const int32_t energy = GetEnergy(api);
-    Bristle(api, kAlertRange, kAlertAggression);
+    if (energy >= kDefendEnergy) {
+        Bristle(api, kAlertRange, kAlertAggression);
+    } else {
+        AdjustAggression(api, 1);
+    }
     if (memory->LeaveCell) {
         Walk(api, memory);
         return;

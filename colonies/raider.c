@@ -61,16 +61,21 @@ static void Hunt(const TAntApi *api, RaiderMemory *memory, int32_t energy, int32
     }
 }
 
+static void LayEggHere(const TAntApi *api, RaiderMemory *memory) {
+    RaiderMemory child;
+    memset(&child, 0, sizeof child);
+    child.Started = 1;
+    child.LeaveCell = 1;
+    child.Random = ChildSeed(&memory->Random);
+    LayEggWith(api, &child, sizeof child);
+    memory->LeaveCell = 1;
+}
+
+/* With nobody to fight: calm down, breed, eat, and look for food near home. */
 static void Graze(const TAntApi *api, RaiderMemory *memory, int32_t energy) {
     AdjustAggression(api, 1);
     if (energy >= kLayEnergy) {
-        RaiderMemory child;
-        memset(&child, 0, sizeof child);
-        child.Started = 1;
-        child.LeaveCell = 1;
-        child.Random = ChildSeed(&memory->Random);
-        LayEggWith(api, &child, sizeof child);
-        memory->LeaveCell = 1;
+        LayEggHere(api, memory);
         return;
     }
     if (TryEat(api)) {
