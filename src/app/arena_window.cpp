@@ -1,5 +1,6 @@
 #include "arena_window.h"
 
+#include "arena.h"
 #include "arena_generation.h"
 #include "colony_panel_text.h"
 #include "colored_text_view.h"
@@ -10,6 +11,7 @@
 #include "inspector_text.h"
 #include "log_view.h"
 #include "message_sink.h"
+#include "picture.h"
 #include "plugin_fault.h"
 #include "plugin_files.h"
 #include "random_source.h"
@@ -30,10 +32,6 @@
 namespace formicor {
 
 namespace {
-
-constexpr int kFieldPanelWidth = 665;
-constexpr int kFullWidth = 817;
-constexpr int kWindowHeight = 512;
 
 QString ShownText(const std::string &bytes) {
     return QString::fromStdString(DisplayText(bytes));
@@ -169,7 +167,7 @@ void TfrmArena::btnAntpanelClick() {
     const bool show = pnlAnts->isHidden();
     pnlAnts->setVisible(show);
     btnAntpanel->setText(show ? QStringLiteral("<<") : QStringLiteral(">>"));
-    setFixedSize(show ? kFullWidth : kFieldPanelWidth, kWindowHeight);
+    setFixedSize(show ? kFullClient : kFieldAndControlsClient);
 }
 
 void TfrmArena::btnQuitClick() {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "arena.h"
 #include "message_boxes.h"
-#include "picture.h"
 
 #include <QWidget>
 
@@ -18,9 +16,11 @@ class QTimer;
 
 namespace formicor {
 
+class Arena;
 class ColoredTextView;
 class FieldView;
 class LogView;
+class Picture;
 
 // The arena window: the field, the read-outs and the commands over one
 // arena. It owns the frame timer, the arena and the off-screen picture, and
@@ -68,7 +68,7 @@ class TfrmArena : public QWidget {
     void pbxFieldMouseMove(int x, int y);
 
     int32_t OutstandingDeactivations() const { return DeactivationCount; }
-    const formicor::Arena &CurrentArena() const { return *arena_; }
+    const Arena &CurrentArena() const { return *arena_; }
 
   protected:
     bool event(QEvent *event) override;
@@ -76,6 +76,10 @@ class TfrmArena : public QWidget {
     void showEvent(QShowEvent *event) override;
 
   private:
+    // The client area with and without the plug-in panel.
+    static constexpr QSize kFullClient{817, 512};
+    static constexpr QSize kFieldAndControlsClient{665, 512};
+
     void FormCreate();
     void CreateComponents();
     void PlaceControlsPanel();
@@ -91,7 +95,7 @@ class TfrmArena : public QWidget {
     int32_t DeactivationCount = 0;
     std::unique_ptr<Picture> FieldBitmap;
 
-    std::unique_ptr<formicor::Arena> arena_;
+    std::unique_ptr<Arena> arena_;
     std::filesystem::path pluginFolder_;
     MessageBoxes &boxes_;
     // Whether the program's loss of focus is counted: the window's and the

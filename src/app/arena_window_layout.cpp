@@ -5,6 +5,7 @@
 #include "colored_text_view.h"
 #include "field_view.h"
 #include "log_view.h"
+#include "picture.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -27,12 +28,10 @@ Widget *Place(Widget *widget, const char *name, int left, int top, int width, in
 }
 
 QFont WindowFont() {
-    QFont font;
-    if (QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) {
-        font.setFamily(QStringLiteral("MS Sans Serif"));
-    } else {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    if (!QFontDatabase::hasFamily(font.family())) {
         font.setStyleHint(QFont::SansSerif);
-        font.setFamily(QFont(font).defaultFamily());
+        font.setFamily(font.defaultFamily());
     }
     font.setPixelSize(11);
     return font;
@@ -88,7 +87,7 @@ void TfrmArena::CreateComponents() {
     PlaceControlsPanel();
     PlacePluginPanel();
     SetTabOrder();
-    setFixedSize(817, 512);
+    setFixedSize(kFullClient);
 }
 
 void TfrmArena::PlaceControlsPanel() {

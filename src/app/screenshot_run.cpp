@@ -1,5 +1,6 @@
 #include "screenshot_run.h"
 
+#include "arena.h"
 #include "arena_window.h"
 #include "field_view.h"
 #include "teams.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arena.h"
 #include "arena_window.h"
 #include "message_boxes.h"
 
