@@ -1,7 +1,8 @@
 /*
  * Small helpers shared by the sample colonies, built on plugin_api.h alone:
  * deterministic randomness, stepping by turns, finding the way on the
- * wrapped field without knowing the ant's own cell, and grazing.
+ * wrapped field without knowing the ant's own cell, grazing, spotting
+ * foreign ants, arming and attacking, and laying eggs with a memory block.
  * Compiles as C99 and as C++.
  */
 #ifndef FORMICOR_SAMPLE_ANT_KIT_H
