@@ -175,22 +175,26 @@ void TfrmArena::btnQuitClick() {
 }
 
 // One frame, then the read-outs and the field. A fault inside a plug-in ends
-// the frame with a message; the labels keep the last full frame's figures
-// apart from the frame counter, which has already risen.
+// the frame with a message after the two labels, which the frame has set
+// before any plug-in runs; the panel, the field and the inspector stay.
 void TfrmArena::tmrFramesTimer() {
     FrameReport report;
     try {
-        report = RunFrame(*arena_);
+        RunFrame(*arena_, report);
     } catch (const PluginFault &fault) {
-        lblSteps->setText(QStringLiteral("Steps: %1").arg(arena_->StepCount));
+        ShowFrameLabels(report);
         ShowMessageBox(MessageKind::Error, ShownText(fault.what()));
         return;
     }
-    lblSteps->setText(QStringLiteral("Steps: %1").arg(report.StepCount));
-    lblFood->setText(QStringLiteral("Food: %1").arg(report.Food));
+    ShowFrameLabels(report);
     rtfColonies->SetLines(BuildColonyPanelText(*arena_, report.ColonyTotals));
     pbxField->repaint();
     RefreshInspectorUnderPointer();
+}
+
+void TfrmArena::ShowFrameLabels(const FrameReport &report) {
+    lblSteps->setText(QStringLiteral("Steps: %1").arg(report.StepCount));
+    lblFood->setText(QStringLiteral("Food: %1").arg(report.Food));
 }
 
 void TfrmArena::pbxFieldPaint() {

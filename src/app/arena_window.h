@@ -21,6 +21,7 @@ class ColoredTextView;
 class FieldView;
 class LogView;
 class Picture;
+struct FrameReport;
 
 // The arena window: the field, the read-outs and the commands over one
 // arena. It owns the frame timer, the arena and the off-screen picture, and
@@ -91,6 +92,7 @@ class TfrmArena : public QWidget {
     void ShowMessageBox(MessageKind kind, const QString &text);
     void FocusChanged(bool active);
     void RefreshInspectorUnderPointer();
+    void ShowFrameLabels(const FrameReport &report);
 
     int32_t DeactivationCount = 0;
     std::unique_ptr<Picture> FieldBitmap;

@@ -65,14 +65,19 @@ void StepEggs(Arena &arena, TColonyTotals &totals) {
 
 } // namespace
 
-FrameReport RunFrame(Arena &arena) {
+void RunFrame(Arena &arena, FrameReport &report) {
     RetiredTilesRelease release{arena};
-    FrameReport report;
+    report = FrameReport{};
     arena.StepCount = WrapAdd(arena.StepCount, 1);
     report.StepCount = arena.StepCount;
     report.Food = SampleGround(arena);
     StepAnts(arena, report.ColonyTotals);
     StepEggs(arena, report.ColonyTotals);
+}
+
+FrameReport RunFrame(Arena &arena) {
+    FrameReport report;
+    RunFrame(arena, report);
     return report;
 }
 

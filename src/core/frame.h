@@ -32,4 +32,9 @@ constexpr int kGroundSamples = 69;
 // the frame had changed stays changed.
 FrameReport RunFrame(Arena &arena);
 
+// The same, filling report as the frame goes: when a plug-in fault ends the
+// frame, report still holds the frame counter and the food figure, which
+// are complete before the first plug-in is called.
+void RunFrame(Arena &arena, FrameReport &report);
+
 } // namespace formicor

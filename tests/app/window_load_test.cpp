@@ -160,6 +160,8 @@ TEST_F(LoadTest, AFaultInAFrameIsReportedAndTheProgramGoesOn) {
     EXPECT_TRUE(boxes.Shown[0].Text.contains("Crasher")) << boxes.Shown[0].Text.toStdString();
     EXPECT_TRUE(boxes.Shown[0].Text.contains("ExecAI"));
     EXPECT_EQ(window->lblSteps->text(), "Steps: 1");
+    // The ground sample comes before any plug-in runs, so its figure shows.
+    EXPECT_NE(window->lblFood->text(), "Food: 0");
     EXPECT_EQ(window->rtfColonies->toPlainText(), "");
 
     window->btnStepClick();
