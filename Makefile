@@ -5,7 +5,7 @@ SAN_DIR ?= build-san
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test test-main test-sanitized demo bench screenshot clean
+.PHONY: all setup configure build run test test-main test-sanitized demo bench screenshot install clean
 
 all: build
 
@@ -40,6 +40,13 @@ demo: build
 
 bench: build
 	$(BUILD_DIR)/bin/formicor-bench
+
+screenshot:
+	BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) ./scripts/screenshot.sh
+
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SAN_DIR)
