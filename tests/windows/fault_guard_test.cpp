@@ -1,0 +1,199 @@
+// Faults inside plug-in calls end the frame (or the Load) with a description
+// of the fault, and the program goes on, however often it happens.
+#include "windows_test_support.h"
+
+#include "ai_slots.h"
+#include "fault_guard.h"
+#include "frame.h"
+#include "plugin_fault.h"
+#include "win_fault_modes.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace formicor::windows_test {
+namespace {
+
+// The first exception the platform raises while it watches, seen before any
+// handler of the program. Under a CPU emulator that reports no fault kinds
+// to Wine (qemu-user), Wine raises every memory fault as an illegal
+// instruction, and the guard can only name what it is told.
+class RaisedExceptionWatch {
+  public:
+    RaisedExceptionWatch() : handle_(AddVectoredExceptionHandler(1, &Record)) { first_ = 0; }
+    ~RaisedExceptionWatch() { RemoveVectoredExceptionHandler(handle_); }
+    RaisedExceptionWatch(const RaisedExceptionWatch &) = delete;
+    RaisedExceptionWatch &operator=(const RaisedExceptionWatch &) = delete;
+    DWORD First() const { return first_; }
+
+  private:
+    static LONG CALLBACK Record(EXCEPTION_POINTERS *pointers) {
+        if (first_ == 0) {
+            first_ = pointers->ExceptionRecord->ExceptionCode;
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    static inline DWORD first_ = 0;
+    void *handle_;
+};
+
+struct FaultCase {
+    const char *label;
+    uint8_t mode;
+    DWORD code;
+    const char *description;
+};
+
+constexpr const char *kAccessViolation =
+    "exception EXCEPTION_ACCESS_VIOLATION (invalid memory access)";
+
+const FaultCase kFaults[] = {
+    {"null write", WIN_FAULT_NULL_WRITE, EXCEPTION_ACCESS_VIOLATION, kAccessViolation},
+    {"division by zero", WIN_FAULT_DIVIDE_BY_ZERO, EXCEPTION_INT_DIVIDE_BY_ZERO,
+     "exception EXCEPTION_INT_DIVIDE_BY_ZERO (integer division by zero)"},
+    {"illegal instruction", WIN_FAULT_ILLEGAL, EXCEPTION_ILLEGAL_INSTRUCTION,
+     "exception EXCEPTION_ILLEGAL_INSTRUCTION (illegal instruction)"},
+    {"bad pointer handed to an operation", WIN_FAULT_IN_OPERATION, EXCEPTION_ACCESS_VIOLATION,
+     kAccessViolation},
+    {"the plug-in's own exception", WIN_FAULT_RAISE, WIN_FAULT_OWN_EXCEPTION,
+     "exception 0xE0F0A001 (raised by the plug-in's runtime)"},
+    {"fault under the plug-in's own handler", WIN_FAULT_AFTER_OWN_HANDLER,
+     EXCEPTION_ACCESS_VIOLATION, kAccessViolation},
+};
+
+// volatile: the compiler must not see that it writes through null.
+int *volatile nowhere = nullptr;
+
+// Runs one frame that must fault; returns the fault's text.
+std::string FaultingFrame(Arena &arena) {
+    try {
+        RunFrame(arena);
+    } catch (const PluginFault &fault) {
+        return fault.what();
+    }
+    ADD_FAILURE() << "the frame did not fault";
+    return {};
+}
+
+void ExpectNormalFrame(OneColonyArena &colony) {
+    TAnt &ant = colony.Ant();
+    ant.Memory.Bytes[WIN_FAULT_MODE] = WIN_FAULT_NONE;
+    const uint8_t callsBefore = ant.Memory.Bytes[WIN_FAULT_CALLS];
+    const int32_t energyBefore = ant.Energy;
+    EXPECT_NO_THROW(RunFrame(colony.arena));
+    EXPECT_EQ(ant.Memory.Bytes[WIN_FAULT_CALLS], callsBefore + 1);
+    EXPECT_LT(ant.Energy, energyBefore);
+}
+
+// Each fault ends the frame inside ExecAI: the ant's upkeep is not charged,
+// the fault is named, and the next frame runs as usual.
+TEST(WindowsFaultGuard, EachFaultEndsTheFrameAndTheNextFrameRuns) {
+    for (const FaultCase &fault : kFaults) {
+        OneColonyArena colony("win_fault");
+        TAnt &ant = colony.Ant();
+        ant.Memory.Bytes[WIN_FAULT_MODE] = fault.mode;
+        const int32_t energyBefore = ant.Energy;
+        RaisedExceptionWatch watch;
+        const std::string text = FaultingFrame(colony.arena);
+        EXPECT_NE(text.find("failed in ExecAI at frame 1 with exception "), std::string::npos)
+            << fault.label << ": " << text;
+        if (watch.First() == fault.code) {
+            EXPECT_NE(text.find(std::string("with ") + fault.description + "."), std::string::npos)
+                << fault.label << ": " << text;
+        } else {
+            std::printf("note: %s raised exception 0x%08lX here, not 0x%08lX; not named\n",
+                        fault.label, static_cast<unsigned long>(watch.First()),
+                        static_cast<unsigned long>(fault.code));
+        }
+        EXPECT_EQ(ant.Energy, energyBefore) << fault.label;
+        EXPECT_EQ(ant.Memory.Bytes[WIN_FAULT_CALLS], 0) << fault.label;
+        ExpectNormalFrame(colony);
+    }
+}
+
+// Handlers the plug-in registers itself come first: it may take its own
+// exception and go on, and it is unwound when the guard takes a fault.
+TEST(WindowsFaultGuard, PluginsOwnHandlersComeFirst) {
+    OneColonyArena colony("win_fault");
+    TAnt &ant = colony.Ant();
+    ant.Memory.Bytes[WIN_FAULT_MODE] = WIN_FAULT_HANDLED_INSIDE;
+    EXPECT_NO_THROW(RunFrame(colony.arena));
+    EXPECT_EQ(ant.Memory.Bytes[WIN_FAULT_MARK], WIN_FAULT_MARK_HANDLED);
+    EXPECT_EQ(ant.Memory.Bytes[WIN_FAULT_CALLS], 1);
+
+    ant.Memory.Bytes[WIN_FAULT_MODE] = WIN_FAULT_AFTER_OWN_HANDLER;
+    FaultingFrame(colony.arena);
+    EXPECT_EQ(ant.Memory.Bytes[WIN_FAULT_MARK], WIN_FAULT_MARK_UNWOUND);
+}
+
+TEST(WindowsFaultGuard, ManyFaultsInARowThenNormalFrames) {
+    OneColonyArena colony("win_fault");
+    TAnt &ant = colony.Ant();
+    for (int round = 0; round < 20; ++round) {
+        for (const FaultCase &fault : kFaults) {
+            ant.Memory.Bytes[WIN_FAULT_MODE] = fault.mode;
+            ASSERT_FALSE(FaultingFrame(colony.arena).empty()) << fault.label << ", round " << round;
+        }
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        ExpectNormalFrame(colony);
+    }
+}
+
+// The thread's exception handler chain (fs:[0]) is as it was after every
+// guarded call, whether it ended normally, by a fault or by an exception.
+TEST(WindowsFaultGuard, HandlerChainIsRestored) {
+    auto chainHead = [] {
+        void *head = nullptr;
+        __asm__ volatile("movl %%fs:0, %0" : "=r"(head));
+        return head;
+    };
+    void *const before = chainHead();
+    auto normal = [] {};
+    auto fault = [] { *nowhere = 1; };
+    auto thrown = [] { throw std::runtime_error("thrown"); };
+    EXPECT_EQ(RunGuardedCall(normal), "");
+    EXPECT_EQ(chainHead(), before);
+    EXPECT_FALSE(RunGuardedCall(fault).empty());
+    EXPECT_EQ(chainHead(), before);
+    EXPECT_EQ(RunGuardedCall(thrown), "a C++ exception: thrown");
+    EXPECT_EQ(chainHead(), before);
+}
+
+TEST(WindowsFaultGuard, NestedGuardsEachTakeTheirOwnFault) {
+    auto inner = [] { *nowhere = 1; };
+    std::string innerText;
+    auto outer = [&] {
+        innerText = RunGuardedCall(inner);
+        throw 42;
+    };
+    EXPECT_EQ(RunGuardedCall(outer), "a C++ exception of unknown type");
+    EXPECT_NE(innerText.find("exception "), std::string::npos) << innerText;
+}
+
+// A fault inside AIInfo ends the Load: the slot keeps the library and its
+// entry but not the new record; loading goes on afterwards.
+TEST(WindowsFaultGuard, FaultInAIInfoEndsTheLoad) {
+    TAISlots slots;
+    SetShortString(slots[0].Info.Name, "before");
+    RecordingSink sink;
+    try {
+        LoadAI(slots[0], TestColonyFolder(), "win_info_fault.dll", sink);
+        ADD_FAILURE() << "AIInfo did not fault";
+    } catch (const PluginFault &fault) {
+        EXPECT_NE(std::string(fault.what()).find("failed in AIInfo with exception "),
+                  std::string::npos)
+            << fault.what();
+    }
+    EXPECT_NE(slots[0].Module, nullptr);
+    EXPECT_NE(slots[0].Entry, nullptr);
+    EXPECT_EQ(SlotName(slots[0]), "before");
+    EXPECT_TRUE(LoadAI(slots[1], TestColonyFolder(), "win_fault.dll", sink));
+    EXPECT_EQ(SlotName(slots[1]), "Windows faults");
+    UnloadAI(slots[0]);
+    UnloadAI(slots[1]);
+}
+
+} // namespace
+} // namespace formicor::windows_test

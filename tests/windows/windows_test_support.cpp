@@ -1,0 +1,57 @@
+#include "windows_test_support.h"
+
+#include "arena_generation.h"
+#include "teams.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace formicor::windows_test {
+
+namespace {
+
+std::filesystem::path ExecutableFolder() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::filesystem::path(std::string(path, length)).parent_path();
+}
+
+} // namespace
+
+std::filesystem::path TestColonyFolder() {
+    return ExecutableFolder() / FORMICOR_TEST_COLONY_FOLDER_FROM_TESTS;
+}
+
+std::filesystem::path SampleColonyFolder() {
+    return ExecutableFolder() / FORMICOR_SAMPLE_COLONY_FOLDER_FROM_TESTS;
+}
+
+std::string SystemText(DWORD code) {
+    char *buffer = nullptr;
+    const DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, code,
+                       0, reinterpret_cast<char *>(&buffer), 0, nullptr);
+    std::string text = length != 0 ? std::string(buffer, length) : std::string();
+    LocalFree(buffer);
+    return text;
+}
+
+OneColonyArena::OneColonyArena(const std::string &colony, uint64_t seed) : arena(seed) {
+    RecordingSink sink;
+    if (!LoadAI(arena.AISlots[0], TestColonyFolder(), colony + ".dll", sink)) {
+        throw std::runtime_error(
+            colony + " did not load: " + (sink.messages.empty() ? "" : sink.messages.front()));
+    }
+    GenerateNew(arena);
+}
+
+TAnt &OneColonyArena::Ant() {
+    TAnt *ant = arena.AntAt(TeamHomes[0]);
+    if (ant == nullptr) {
+        throw std::runtime_error("no ant on the home of team 0");
+    }
+    return *ant;
+}
+
+} // namespace formicor::windows_test

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "arena.h"
+#include "message_sink.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The tests run in one process that must stay single-threaded: Wine run by a
+// CPU emulator (qemu-user) dispatches an exception with the wrong thread's
+// handler chain once a process has a second thread, and GoogleTest's
+// thread-locals on Windows start one (SCOPED_TRACE or a failure does).
+namespace formicor::windows_test {
+
+// Keeps the loader's messages instead of showing them.
+class RecordingSink : public MessageSink {
+  public:
+    void ShowMessage(const std::string &text) override { messages.push_back(text); }
+    std::vector<std::string> messages;
+};
+
+// The folders of the built plug-ins, found from the test program's own place.
+std::filesystem::path TestColonyFolder();
+std::filesystem::path SampleColonyFolder();
+
+// The system's text for an error code, fetched as the loader fetches it.
+std::string SystemText(DWORD code);
+
+// An arena with one test colony in slot 0, generated and ready for frames.
+class OneColonyArena {
+  public:
+    explicit OneColonyArena(const std::string &colony, uint64_t seed = 1);
+    Arena arena;
+    // The colony's one ant, on its home.
+    TAnt &Ant();
+};
+
+} // namespace formicor::windows_test
