@@ -21,7 +21,7 @@ build: configure
 run: build
 	$(BUILD_DIR)/bin/formicor
 
-test: test-main test-sanitized
+test: test-main test-sanitized test-windows
 
 test-main: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -34,6 +34,12 @@ test-sanitized: setup
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --test-dir $(SAN_DIR) --output-on-failure -j $(JOBS)
+
+# The 32-bit Windows build (MinGW-w64, no Qt) in build-win32 and its tests
+# under Wine, including the runner's output against the Linux build's.
+.PHONY: test-windows
+test-windows: build
+	./tests/windows/run_windows_tests.sh $(BUILD_DIR) build-win32 $(JOBS)
 
 demo: build
 	$(BUILD_DIR)/bin/formicor-run --frames 3000 --every 500 --seed 1 $(BUILD_DIR)/bin/*.so

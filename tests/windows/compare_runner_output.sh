@@ -25,6 +25,10 @@ compare() {
     (cd "$windows_folder" &&
         "${wine[@]}" "$windows_build/bin/formicor-run.exe" "${options[@]}" "${names[@]/%/.dll}") \
         >"$out/$label.windows" 2>"$out/$label.windows.err"
+    if [ ! -s "$out/$label.linux" ]; then
+        echo "$label: the Linux runner printed nothing" >&2
+        return 1
+    fi
     if ! cmp "$out/$label.linux" "$out/$label.windows"; then
         diff -u "$out/$label.linux" "$out/$label.windows" | head -40
         return 1

@@ -1,0 +1,34 @@
+#!/bin/bash
+# Cross-builds the 32-bit Windows programs, sample colonies and tests with
+# MinGW-w64 (no Qt) and runs the tests under Wine; the runner's output is
+# compared with that of the Linux build.
+# Usage: run_windows_tests.sh LINUX_BUILD WINDOWS_BUILD [JOBS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+linux_build=$(realpath "$1")
+windows_build=$(realpath -m "$2")
+jobs=${3:-2}
+toolchain=$root/cmake/toolchain-i686-w64-mingw32.cmake
+
+"$root/scripts/setup-windows.sh"
+
+# GoogleTest from the sources that Debian ships, built once for the target.
+gtest=$windows_build/googletest
+if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest/install" \
+        -Dgtest_disable_pthreads=ON
+    cmake --build "$gtest/build" -j "$jobs"
+    cmake --install "$gtest/build"
+fi
+
+cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMICOR_WERROR=ON \
+    -DFORMICOR_BUILD_APP=OFF -DFORMICOR_BUILD_BENCH=OFF \
+    -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DFORMICOR_NATIVE_BUILD_DIR="$linux_build"
+cmake --build "$windows_build" -j "$jobs" --target formicor-run formicor_windows_tests
+
+status=0
+ctest --test-dir "$windows_build/tests/windows" --output-on-failure || status=$?
+WINEPREFIX=$windows_build/wine-prefix wineserver -w || true
+exit $status
