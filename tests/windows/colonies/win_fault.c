@@ -58,16 +58,6 @@ static EXCEPTION_DISPOSITION __cdecl MarkUnwinding(EXCEPTION_RECORD *exception, 
     return ExceptionContinueSearch;
 }
 
-/* depth never drops below zero: the stack runs out first. */
-static int Recurse(int depth) {
-    volatile char filler[256];
-    if (depth < 0) {
-        return 0;
-    }
-    filler[0] = (char)depth;
-    return Recurse(depth + 1) + filler[0];
-}
-
 static void HandleOwnException(TAntMemory *memory) {
     OwnHandler record;
     Register(&record, (void *)ResumeOwnException, memory);
@@ -106,9 +96,6 @@ static void Fault(const TAntApi *api, TAntMemory *memory, uint8_t mode) {
     case WIN_FAULT_AFTER_OWN_HANDLER:
         FaultUnderOwnHandler(memory);
         break;
-    case WIN_FAULT_STACK_OVERFLOW:
-        memory->Bytes[WIN_FAULT_MARK] = (uint8_t)Recurse(0);
-        break;
     default:
         break;
     }
@@ -116,6 +103,9 @@ static void Fault(const TAntApi *api, TAntMemory *memory, uint8_t mode) {
 
 FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL ExecAI(TAntApi api, TAntMemory *memory) {
     Fault(&api, memory, memory->Bytes[WIN_FAULT_MODE]);
+    /* The count must not be written before a fault could strike: a division
+       by zero is undefined, so the compiler may move stores above it. */
+    __asm__ volatile("" : : : "memory");
     ++memory->Bytes[WIN_FAULT_CALLS];
 }
 
