@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <exception>
 
+#if !defined(__i386__)
+#error "This guard registers in the exception chain of 32-bit x86 Windows (fs:[0])"
+#endif
+
 namespace formicor {
 
 namespace {

@@ -29,6 +29,6 @@ cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
 cmake --build "$windows_build" -j "$jobs" --target formicor-run formicor_windows_tests
 
 status=0
-ctest --test-dir "$windows_build/tests/windows" --output-on-failure || status=$?
+ctest --test-dir "$windows_build/tests/windows" --output-on-failure --no-tests=error || status=$?
 WINEPREFIX=$windows_build/wine-prefix wineserver -w || true
 exit $status
