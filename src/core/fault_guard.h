@@ -11,6 +11,10 @@ namespace formicor {
 // calls the signals keep their default action.
 std::string RunGuarded(void (*call)(void *), void *data);
 
+// Runs call(data) and describes a C++ exception escaping it; empty when none
+// did. The platforms' RunGuarded build on it.
+std::string CallCatchingExceptions(void (*call)(void *), void *data);
+
 // RunGuarded for any callable.
 template <typename Callable> std::string RunGuardedCall(Callable &callable) {
     return RunGuarded([](void *data) { (*static_cast<Callable *>(data))(); }, &callable);

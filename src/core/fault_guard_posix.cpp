@@ -3,7 +3,6 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstdlib>
-#include <exception>
 #include <mutex>
 
 namespace formicor {
@@ -78,17 +77,6 @@ const char *SignalName(int signal) {
     default:
         return "an unknown signal";
     }
-}
-
-std::string CallCatchingExceptions(void (*call)(void *), void *data) {
-    try {
-        call(data);
-    } catch (const std::exception &error) {
-        return std::string("a C++ exception: ") + error.what();
-    } catch (...) {
-        return "a C++ exception of unknown type";
-    }
-    return {};
 }
 
 } // namespace

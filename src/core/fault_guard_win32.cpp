@@ -5,7 +5,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <exception>
 
 #if !defined(__i386__)
 #error "This guard registers in the exception chain of 32-bit x86 Windows (fs:[0])"
@@ -85,17 +84,6 @@ std::string ExceptionDescription(DWORD code) {
     std::snprintf(text, sizeof text, "exception 0x%08lX (raised by the plug-in's runtime)",
                   static_cast<unsigned long>(code));
     return text;
-}
-
-std::string CallCatchingExceptions(void (*call)(void *), void *data) {
-    try {
-        call(data);
-    } catch (const std::exception &error) {
-        return std::string("a C++ exception: ") + error.what();
-    } catch (...) {
-        return "a C++ exception of unknown type";
-    }
-    return {};
 }
 
 } // namespace
