@@ -18,7 +18,7 @@
  * zeroed 776-byte record, valid only during the call.
  *
  * Compiles as C99 and as C++. On 32-bit x86 the binary contract is the
- * original one: stdcall exports, register-convention operations
+ * classic one: stdcall exports, register-convention operations
  * (context in EAX, first argument in EDX, second in ECX).
  */
 #ifndef FORMICOR_PLUGIN_API_H
