@@ -20,16 +20,17 @@ void TAnt::MoveTo(int32_t x, int32_t y) {
         StepInto(x, y);
         return;
     }
+    if (!occupant->IsFresh() && occupant->Team == Team) {
+        return;
+    }
+    // Every case from here on logs a line naming both colonies.
     const std::string mover = arena_.TeamName(Team);
     const std::string defender = arena_.TeamName(occupant->Team);
     if (occupant->IsFresh()) {
-        arena_.Log.Append(
-            FormatLog("Fresh ant of %s killed by an ant of %s at [%d,%d]", {defender, mover, x, y}));
+        arena_.Log.Append(FormatLog("Fresh ant of %s killed by an ant of %s at [%d,%d]",
+                                    {defender, mover, x, y}));
         occupant.reset();
         StepInto(x, y);
-        return;
-    }
-    if (occupant->Team == Team) {
         return;
     }
     const int32_t attack = WrapMul(Aggression, Energy);

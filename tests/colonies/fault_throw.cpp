@@ -2,18 +2,12 @@
 // it: a std::runtime_error, or (FAULT_MODE_OTHER) an int.
 #include "fault_modes.h"
 
-#include <formicor/plugin_api.h>
-
 #include <stdexcept>
 
 FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL ExecAI(TAntApi api, TAntMemory *memory) {
-    const uint8_t mode = memory->Bytes[FAULT_MODE_OFFSET];
+    const uint8_t mode = PrepareFault(&api, memory);
     if (mode == FAULT_MODE_NONE) {
-        ++memory->Bytes[FAULT_CALLS_OFFSET];
         return;
-    }
-    if (mode == FAULT_MODE_AFTER_MOVE) {
-        MoveForward(&api);
     }
     if (mode == FAULT_MODE_OTHER) {
         throw 42;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "arena.h"
-#include "message_sink.h"
-#include "plugin_library.h"
+#include "test_colonies.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +10,12 @@
 
 namespace formicor::testing {
 
-// Keeps the loader's messages so that a test can show them.
-class RecordingSink : public MessageSink {
-  public:
-    void ShowMessage(const std::string &text) override { messages.push_back(text); }
-    std::vector<std::string> messages;
-};
-
 // Loads the test colony of that name into one slot of the arena.
 inline void LoadColony(Arena &arena, int slot, const std::string &colony) {
     RecordingSink sink;
-    const std::string file = colony + LibrarySuffix();
+    const std::string file = TestColonyFile(colony);
     ASSERT_TRUE(LoadAI(arena.AISlots[slot], FORMICOR_TEST_COLONY_DIR, file, sink))
-        << file << ": " << (sink.messages.empty() ? "" : sink.messages.front());
+        << file << ": " << (sink.Messages.empty() ? "" : sink.Messages.front());
 }
 
 } // namespace formicor::testing

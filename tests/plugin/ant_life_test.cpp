@@ -19,7 +19,7 @@ constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 TEST(AntUpkeep, AntThatDoesNothingDiesInItsHundredthStep) {
     Arena arena(3);
     RecordingSink sink;
-    LoadSlots(arena.AISlots, ColonyFolder(), {ColonyFile("idle")}, sink);
+    LoadSlots(arena.AISlots, ColonyFolder(), {TestColonyFile("idle")}, sink);
     ASSERT_NE(arena.AISlots[0].Module, nullptr);
     GenerateNew(arena);
     const TCell home = TeamHomes[0];

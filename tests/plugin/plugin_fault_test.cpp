@@ -36,7 +36,7 @@ class PluginFaultTest : public testing::Test, public testing::WithParamInterface
   protected:
     PluginFaultTest() {
         LoadSlots(arena.AISlots, ColonyFolder(),
-                  {ColonyFile(GetParam().Colony), ColonyFile("c_probe")}, sink);
+                  {TestColonyFile(GetParam().Colony), TestColonyFile("c_probe")}, sink);
         for (auto &tile : arena.GroundGrid) {
             tile = std::make_unique<TFood>(arena, 100);
         }
@@ -80,7 +80,7 @@ class PluginFaultTest : public testing::Test, public testing::WithParamInterface
 
 TEST_P(PluginFaultTest, FaultEndsTheFrameWithAMessageNamingPluginAndFault) {
     const std::string message = FaultingFrame();
-    EXPECT_NE(message.find(ColonyFile(GetParam().Colony)), std::string::npos) << message;
+    EXPECT_NE(message.find(TestColonyFile(GetParam().Colony)), std::string::npos) << message;
     EXPECT_NE(message.find(GetParam().Described), std::string::npos) << message;
     EXPECT_NE(message.find("ExecAI"), std::string::npos) << message;
 }
@@ -121,7 +121,7 @@ TEST_P(FaultAfterMoveTest, AntBeatenBeforeTheFaultIsGone) {
     EXPECT_EQ(arena.AntAt(TCell{10, 10}), nullptr);
     EXPECT_EQ(arena.AntAt(TCell{11, 10}), winner);
     EXPECT_EQ(arena.Log.Lines(),
-              std::vector<std::string>{"Ant of " + ColonyFile(GetParam().Colony) +
+              std::vector<std::string>{"Ant of " + TestColonyFile(GetParam().Colony) +
                                        " lost fight against ant of C Probe (1000 vs 5000) at "
                                        "[11,10]"});
     EXPECT_NO_THROW(RunFrame(arena));

@@ -44,7 +44,7 @@ class LoadAITest : public testing::Test {
 };
 
 TEST_F(LoadAITest, LoadsALibraryWithExecAIAndAIInfo) {
-    EXPECT_TRUE(Load(ColonyFile("c_probe")));
+    EXPECT_TRUE(Load(TestColonyFile("c_probe")));
     EXPECT_NE(slot.Module, nullptr);
     EXPECT_NE(slot.Entry, nullptr);
     EXPECT_EQ(SlotName(slot), kCProbeName);
@@ -58,7 +58,7 @@ TEST_F(LoadAITest, LoadsALibraryWithExecAIAndAIInfo) {
 }
 
 TEST_F(LoadAITest, NamesALibraryWithoutAIInfoAfterItsFile) {
-    const std::string file = ColonyFile("c_no_info");
+    const std::string file = TestColonyFile("c_no_info");
     EXPECT_TRUE(Load(file));
     EXPECT_NE(slot.Module, nullptr);
     EXPECT_NE(slot.Entry, nullptr);
@@ -86,7 +86,7 @@ TEST_F(LoadAITest, FileThatIsNotALibraryIsReported) {
         std::filesystem::temp_directory_path() /
         ("formicor-not-a-library-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
-    const std::string file = ColonyFile("not_a_library");
+    const std::string file = TestColonyFile("not_a_library");
     std::ofstream(folder / file) << "This is a text file, not a library.\n";
 
     EXPECT_FALSE(LoadAI(slot, folder, file, sink));
@@ -100,7 +100,7 @@ TEST_F(LoadAITest, FileThatIsNotALibraryIsReported) {
 }
 
 TEST_F(LoadAITest, LibraryWithoutExecAIIsReportedAndReleased) {
-    const std::string file = ColonyFile("c_no_exec");
+    const std::string file = TestColonyFile("c_no_exec");
     EXPECT_FALSE(Load(file));
     EXPECT_EQ(slot.Module, nullptr);
     EXPECT_EQ(slot.Entry, nullptr);
@@ -111,7 +111,7 @@ TEST_F(LoadAITest, LibraryWithoutExecAIIsReportedAndReleased) {
 }
 
 TEST_F(LoadAITest, UnloadReleasesTheLibraryAndKeepsTheName) {
-    const std::string file = ColonyFile("c_no_info");
+    const std::string file = TestColonyFile("c_no_info");
     ASSERT_TRUE(Load(file));
     EXPECT_TRUE(IsLibraryLoaded(ColonyFolder() / file));
     UnloadAI(slot);
@@ -140,7 +140,7 @@ class LoadSlotsTest : public testing::Test {
 };
 
 TEST_F(LoadSlotsTest, TheKthFileIsTriedInSlotK) {
-    Load({ColonyFile("c_probe"), "missing.so", ColonyFile("cpp_probe")});
+    Load({TestColonyFile("c_probe"), "missing.so", TestColonyFile("cpp_probe")});
     EXPECT_NE(slots[0].Module, nullptr);
     EXPECT_EQ(SlotName(slots[0]), kCProbeName);
     EXPECT_EQ(slots[1].Module, nullptr);
@@ -168,7 +168,7 @@ TEST_F(LoadSlotsTest, OnlyTheFirstTwelveFilesAreTried) {
 }
 
 TEST_F(LoadSlotsTest, TwelveGoodFilesFillEverySlotAndTheRestAreIgnored) {
-    std::vector<std::string> names(12, ColonyFile("c_probe"));
+    std::vector<std::string> names(12, TestColonyFile("c_probe"));
     names.push_back("missing.so");
     names.push_back("missing.so");
     Load(names);
@@ -180,26 +180,26 @@ TEST_F(LoadSlotsTest, TwelveGoodFilesFillEverySlotAndTheRestAreIgnored) {
 }
 
 TEST_F(LoadSlotsTest, NoSelectionEmptiesEverySlot) {
-    Load({ColonyFile("c_probe"), ColonyFile("cpp_probe")});
+    Load({TestColonyFile("c_probe"), TestColonyFile("cpp_probe")});
     Load({});
     for (const TAISlot &slot : slots) {
         EXPECT_EQ(slot.Module, nullptr);
         EXPECT_EQ(slot.Entry, nullptr);
     }
-    EXPECT_FALSE(IsLibraryLoaded(ColonyFolder() / ColonyFile("c_probe")));
+    EXPECT_FALSE(IsLibraryLoaded(ColonyFolder() / TestColonyFile("c_probe")));
 }
 
 TEST_F(LoadSlotsTest, SlotLeftEmptyByALaterLoadKeepsItsOldName) {
-    Load({ColonyFile("c_probe"), ColonyFile("cpp_probe"), ColonyFile("c_no_info")});
-    Load({ColonyFile("c_probe"), "missing.so"});
+    Load({TestColonyFile("c_probe"), TestColonyFile("cpp_probe"), TestColonyFile("c_no_info")});
+    Load({TestColonyFile("c_probe"), "missing.so"});
     EXPECT_EQ(slots[1].Module, nullptr);
     EXPECT_EQ(SlotName(slots[1]), kCppProbeName);
     EXPECT_EQ(slots[2].Module, nullptr);
-    EXPECT_EQ(SlotName(slots[2]), ColonyFile("c_no_info"));
+    EXPECT_EQ(SlotName(slots[2]), TestColonyFile("c_no_info"));
 }
 
 TEST_F(LoadSlotsTest, LoadingTwiceReloadsTheSameSlots) {
-    const std::vector<std::string> names = {ColonyFile("cpp_probe"), ColonyFile("c_probe")};
+    const std::vector<std::string> names = {TestColonyFile("cpp_probe"), TestColonyFile("c_probe")};
     Load(names);
     Load(names);
     EXPECT_EQ(SlotName(slots[0]), kCppProbeName);
@@ -210,10 +210,10 @@ TEST_F(LoadSlotsTest, LoadingTwiceReloadsTheSameSlots) {
 }
 
 TEST_F(LoadSlotsTest, FaultInAIInfoStopsTheWalkAndKeepsTheSlot) {
-    Load({ColonyFile("c_probe"), ColonyFile("cpp_probe"), ColonyFile("c_probe")});
-    const std::string faulty = ColonyFile("fault_info");
+    Load({TestColonyFile("c_probe"), TestColonyFile("cpp_probe"), TestColonyFile("c_probe")});
+    const std::string faulty = TestColonyFile("fault_info");
     try {
-        Load({ColonyFile("c_probe"), faulty, ColonyFile("cpp_probe")});
+        Load({TestColonyFile("c_probe"), faulty, TestColonyFile("cpp_probe")});
         FAIL() << "no PluginFault";
     } catch (const PluginFault &fault) {
         const std::string message = fault.what();

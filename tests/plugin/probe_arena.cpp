@@ -17,10 +17,6 @@ std::filesystem::path ColonyFolder() {
     return FORMICOR_TEST_COLONY_DIR;
 }
 
-std::string ColonyFile(const std::string &name) {
-    return name + LibrarySuffix();
-}
-
 bool IsLibraryLoaded(const std::filesystem::path &path) {
 #ifdef _WIN32
     return GetModuleHandleA(path.string().c_str()) != nullptr;
@@ -62,7 +58,7 @@ int32_t CallsOf(const TAntMemory &memory) {
 ProbeArena::ProbeArena() {
     std::vector<std::string> names;
     for (int team = 0; team < kSlotCount; ++team) {
-        names.push_back(ColonyFile(team % 2 == 0 ? "c_probe" : "cpp_probe"));
+        names.push_back(TestColonyFile(team % 2 == 0 ? "c_probe" : "cpp_probe"));
     }
     LoadSlots(arena.AISlots, ColonyFolder(), names, sink);
     for (auto &tile : arena.GroundGrid) {

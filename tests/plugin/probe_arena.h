@@ -6,7 +6,7 @@
 #include "c_probe_protocol.h"
 #include "cell_test_support.h"
 #include "ground_tile.h"
-#include "message_sink.h"
+#include "test_colonies.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +18,8 @@
 
 namespace formicor {
 
-class RecordingSink : public MessageSink {
-  public:
-    void ShowMessage(const std::string &text) override { Messages.push_back(text); }
-    std::vector<std::string> Messages;
-};
-
-// The folder of the built test colonies, and a colony's file name in it.
+// The folder of the built test colonies.
 std::filesystem::path ColonyFolder();
-std::string ColonyFile(const std::string &name);
 
 // Whether the library at path is still loaded into the process.
 bool IsLibraryLoaded(const std::filesystem::path &path);

@@ -11,9 +11,6 @@
 namespace formicor {
 namespace {
 
-using testing::RecordingSink;
-using testing::TestColony;
-
 constexpr std::optional<TColor> kWindowText = std::nullopt;
 
 class ColonyPanelTextTest : public ::testing::Test {
@@ -28,7 +25,7 @@ class ColonyPanelTextTest : public ::testing::Test {
 };
 
 TEST_F(ColonyPanelTextTest, ListsLoadedSlotsOnlyInTeamOrder) {
-    Load({TestColony("idle"), TestColony("render_missing"), TestColony("idle")});
+    Load({TestColonyFile("idle"), TestColonyFile("render_missing"), TestColonyFile("idle")});
     ASSERT_EQ(sink.Messages.size(), 1U);
     totals[0] = {3, 601};
     totals[1] = {5, 500};
@@ -47,7 +44,7 @@ TEST_F(ColonyPanelTextTest, NoColonyLoadedGivesAnEmptyPanel) {
 }
 
 TEST_F(ColonyPanelTextTest, TeamElevenIsNamedInBlack) {
-    ASSERT_TRUE(LoadAI(arena.AISlots[11], FORMICOR_TEST_COLONY_DIR, TestColony("idle"), sink));
+    ASSERT_TRUE(LoadAI(arena.AISlots[11], FORMICOR_TEST_COLONY_DIR, TestColonyFile("idle"), sink));
     const TextLines lines = BuildColonyPanelText(arena, totals);
     ASSERT_EQ(lines.size(), 4U);
     EXPECT_EQ(lines[0], (TextLine{"Idle", PackColor(0, 0, 0)}));
@@ -59,7 +56,7 @@ struct AverageCase {
 };
 
 TEST_F(ColonyPanelTextTest, AverageTruncatesTowardZeroAndIsZeroWithoutMembers) {
-    Load({TestColony("idle")});
+    Load({TestColonyFile("idle")});
     const AverageCase cases[] = {
         {{3, 601}, "  Et: 601; Ea: 200"},
         {{3, -601}, "  Et: -601; Ea: -200"},
@@ -82,14 +79,14 @@ TEST_F(ColonyPanelTextTest, NameIsShownAsValidText) {
 #ifdef _WIN32
     GTEST_SKIP() << "names are converted from the ANSI code page there";
 #endif
-    Load({TestColony("render_latin1_name")});
+    Load({TestColonyFile("render_latin1_name")});
     const TextLines lines = BuildColonyPanelText(arena, totals);
     ASSERT_EQ(lines.size(), 4U);
     EXPECT_EQ(lines[0].Text, "Fourmi\xEF\xBF\xBD");
 }
 
 TEST_F(ColonyPanelTextTest, ShowsTheTotalsOfTheFrameJustRun) {
-    Load({TestColony("idle")});
+    Load({TestColonyFile("idle")});
     GenerateNew(arena);
     const TAnt *ant = arena.AntAt(TeamHomes[0]);
     ASSERT_NE(ant, nullptr);

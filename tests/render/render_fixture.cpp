@@ -30,14 +30,6 @@ void NameTeam(Arena &arena, uint8_t team, const char *name) {
     SetShortString(arena.AISlots[team].Info.Name, name);
 }
 
-std::string TestColony(const std::string &name) {
-#ifdef _WIN32
-    return name + ".dll";
-#else
-    return name + ".so";
-#endif
-}
-
 } // namespace formicor::testing
 
 namespace formicor {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "arena.h"
-#include "message_sink.h"
+#include "test_colonies.h"
 #include "text_lines.h"
 
 #include <ostream>
@@ -20,15 +20,6 @@ TEgg &AddEgg(Arena &arena, const TCell &cell, uint8_t team, int32_t value);
 
 // Gives a team a colony name without loading a plug-in.
 void NameTeam(Arena &arena, uint8_t team, const char *name);
-
-// The file name of a test colony on this platform, e.g. "idle.so".
-std::string TestColony(const std::string &name);
-
-class RecordingSink : public MessageSink {
-  public:
-    void ShowMessage(const std::string &text) override { Messages.push_back(text); }
-    std::vector<std::string> Messages;
-};
 
 } // namespace formicor::testing
 

@@ -11,13 +11,10 @@
 namespace formicor {
 namespace {
 
+using testing::Contains;
 using testing::Lines;
 using testing::RunnerResult;
 using testing::RunRunner;
-
-bool Contains(const std::string &text, const std::string &part) {
-    return text.find(part) != std::string::npos;
-}
 
 TEST(RunnerCommandLineTest, HelpExplainsEveryOption) {
     const RunnerResult run = RunRunner({"--help"});

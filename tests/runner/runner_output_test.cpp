@@ -11,13 +11,10 @@
 namespace formicor {
 namespace {
 
+using testing::Contains;
 using testing::Lines;
 using testing::RunnerResult;
 using testing::RunRunner;
-
-bool Contains(const std::string &text, const std::string &part) {
-    return text.find(part) != std::string::npos;
-}
 
 // The egg layer's egg of frame 1 hatches in frame 13 and its hatchling is
 // stepped in frame 14; the idle colony only pays 10 a frame. None of it

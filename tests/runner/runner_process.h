@@ -18,4 +18,8 @@ RunnerResult RunRunner(const std::vector<std::string> &arguments);
 // The lines of a text, without their line breaks.
 std::vector<std::string> Lines(const std::string &text);
 
+inline bool Contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
 } // namespace formicor::testing

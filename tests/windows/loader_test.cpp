@@ -90,8 +90,8 @@ TEST(WindowsLoader, FailedLoadsShowOneMessageAndLeaveTheSlotEmpty) {
         SetShortString(slot.Info.Name, "before");
         RecordingSink sink;
         EXPECT_FALSE(LoadAI(slot, TestColonyFolder(), failure.file, sink)) << failure.label;
-        ASSERT_EQ(sink.messages.size(), 1U) << failure.label;
-        EXPECT_EQ(sink.messages[0], failure.message + "\r\n\r\n" + SystemText(failure.code))
+        ASSERT_EQ(sink.Messages.size(), 1U) << failure.label;
+        EXPECT_EQ(sink.Messages[0], failure.message + "\r\n\r\n" + SystemText(failure.code))
             << failure.label;
         EXPECT_EQ(slot.Module, nullptr) << failure.label;
         EXPECT_EQ(slot.Entry, nullptr) << failure.label;
@@ -118,7 +118,7 @@ TEST(WindowsLoader, LoadsWithAndWithoutAIInfoAndReleasesOnUnload) {
         TAISlot slot;
         RecordingSink sink;
         ASSERT_TRUE(LoadAI(slot, TestColonyFolder(), loaded.file, sink)) << loaded.file;
-        EXPECT_TRUE(sink.messages.empty()) << loaded.file;
+        EXPECT_TRUE(sink.Messages.empty()) << loaded.file;
         EXPECT_EQ(GetModuleHandleA(ColonyPath(loaded.file).c_str()), slot.Module) << loaded.file;
         EXPECT_NE(slot.Entry, nullptr) << loaded.file;
         EXPECT_EQ(SlotName(slot), loaded.name) << loaded.file;

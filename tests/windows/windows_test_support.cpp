@@ -39,9 +39,9 @@ std::string SystemText(DWORD code) {
 
 OneColonyArena::OneColonyArena(const std::string &colony, uint64_t seed) : arena(seed) {
     RecordingSink sink;
-    if (!LoadAI(arena.AISlots[0], TestColonyFolder(), colony + ".dll", sink)) {
+    if (!LoadAI(arena.AISlots[0], TestColonyFolder(), TestColonyFile(colony), sink)) {
         throw std::runtime_error(
-            colony + " did not load: " + (sink.messages.empty() ? "" : sink.messages.front()));
+            colony + " did not load: " + (sink.Messages.empty() ? "" : sink.Messages.front()));
     }
     GenerateNew(arena);
 }

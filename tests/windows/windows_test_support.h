@@ -1,7 +1,7 @@
 #pragma once
 
 #include "arena.h"
-#include "message_sink.h"
+#include "test_colonies.h"
 
 #include <windows.h>
 
@@ -14,13 +14,6 @@
 // handler chain once a process has a second thread, and GoogleTest's
 // thread-locals on Windows start one (SCOPED_TRACE or a failure does).
 namespace formicor::windows_test {
-
-// Keeps the loader's messages instead of showing them.
-class RecordingSink : public MessageSink {
-  public:
-    void ShowMessage(const std::string &text) override { messages.push_back(text); }
-    std::vector<std::string> messages;
-};
 
 // The folders of the built plug-ins, found from the test program's own place.
 std::filesystem::path TestColonyFolder();
