@@ -14,9 +14,8 @@ make --no-print-directory build BUILD_DIR="$BUILD_DIR" ${JOBS:+JOBS="$JOBS"} \
 mkdir -p docs
 rm -f "$OUTPUT"
 
-FORMICOR_SCREENSHOT="$OUTPUT" FORMICOR_SCREENSHOT_FRAMES="$FRAMES" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-    timeout $((FRAMES / 10 + 120)) "$BUILD_DIR/bin/formicor"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    timeout $((FRAMES / 10 + 120)) "$BUILD_DIR/bin/formicor-screenshot" "$OUTPUT" "$FRAMES"
 
 if [ ! -s "$OUTPUT" ]; then
     echo "No screenshot was written." >&2

@@ -184,8 +184,7 @@ typedef void(FORMICOR_OP_CALL *TAntOpText)(void *context, const uint8_t *text);
 #define FORMICOR_OP(api, slot, type) ((type)(api)->Entries[slot].Code)
 #define FORMICOR_CTX(api, slot) ((api)->Entries[slot].Context)
 #define FORMICOR_CALL0(api, slot, type) FORMICOR_OP(api, slot, type)(FORMICOR_CTX(api, slot))
-#define FORMICOR_CALL1(api, slot, type, a)                                                         \
-    FORMICOR_OP(api, slot, type)(FORMICOR_CTX(api, slot), a)
+#define FORMICOR_CALL1(api, slot, type, a) FORMICOR_OP(api, slot, type)(FORMICOR_CTX(api, slot), a)
 #define FORMICOR_CALL2(api, slot, type, a, b)                                                      \
     FORMICOR_OP(api, slot, type)(FORMICOR_CTX(api, slot), a, b)
 

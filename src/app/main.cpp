@@ -1,7 +1,6 @@
 // The program: the arena window over the plug-ins of the program's own folder.
 #include "arena_window.h"
 #include "message_boxes.h"
-#include "screenshot_run.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,6 +11,5 @@ int main(int argc, char *argv[]) {
     const QByteArray folder = QFile::encodeName(QCoreApplication::applicationDirPath());
     formicor::TfrmArena window(folder.toStdString(), boxes);
     window.show();
-    formicor::ArrangeScreenshotRun(window);
     return QApplication::exec();
 }

@@ -74,7 +74,9 @@ void TAnt::DecreaseAggression() {
     }
 }
 
-void TAnt::DropScent(uint8_t scent) { arena_.ScentGrid[CellIndex(Position)] = scent; }
+void TAnt::DropScent(uint8_t scent) {
+    arena_.ScentGrid[CellIndex(Position)] = scent;
+}
 
 void TAnt::LogMessage(const uint8_t *text) {
     // Copied first: the text belongs to the plug-in.

@@ -10,11 +10,19 @@ namespace {
 
 // The plug-in's entry points: each turns the context back into the ant and
 // calls its operation.
-TAnt &AntOf(void *context) { return *static_cast<TAnt *>(context); }
+TAnt &AntOf(void *context) {
+    return *static_cast<TAnt *>(context);
+}
 
-void FORMICOR_OP_CALL OpMoveForward(void *c) { AntOf(c).MoveForward(); }
-void FORMICOR_OP_CALL OpEatFood(void *c, int32_t amount) { AntOf(c).EatFood(amount); }
-void FORMICOR_OP_CALL OpCutWeed(void *c, int32_t amount) { AntOf(c).CutWeed(amount); }
+void FORMICOR_OP_CALL OpMoveForward(void *c) {
+    AntOf(c).MoveForward();
+}
+void FORMICOR_OP_CALL OpEatFood(void *c, int32_t amount) {
+    AntOf(c).EatFood(amount);
+}
+void FORMICOR_OP_CALL OpCutWeed(void *c, int32_t amount) {
+    AntOf(c).CutWeed(amount);
+}
 void FORMICOR_OP_CALL OpLayEgg(void *c, int32_t amount, const TAntMemory *memory) {
     AntOf(c).LayEgg(amount, memory);
 }
@@ -33,33 +41,63 @@ int32_t FORMICOR_OP_CALL OpAntAtReversed(void *c, int32_t ahead, int32_t side) {
 int32_t FORMICOR_OP_CALL OpWeedAtReversed(void *c, int32_t ahead, int32_t side) {
     return AntOf(c).WeedAtReversed(ahead, side);
 }
-void FORMICOR_OP_CALL OpFaceNorth(void *c) { AntOf(c).FaceNorth(); }
-void FORMICOR_OP_CALL OpFaceEast(void *c) { AntOf(c).FaceEast(); }
-void FORMICOR_OP_CALL OpFaceSouth(void *c) { AntOf(c).FaceSouth(); }
-void FORMICOR_OP_CALL OpFaceWest(void *c) { AntOf(c).FaceWest(); }
+void FORMICOR_OP_CALL OpFaceNorth(void *c) {
+    AntOf(c).FaceNorth();
+}
+void FORMICOR_OP_CALL OpFaceEast(void *c) {
+    AntOf(c).FaceEast();
+}
+void FORMICOR_OP_CALL OpFaceSouth(void *c) {
+    AntOf(c).FaceSouth();
+}
+void FORMICOR_OP_CALL OpFaceWest(void *c) {
+    AntOf(c).FaceWest();
+}
 void FORMICOR_OP_CALL OpSetDirection(void *c, uint8_t direction) {
     AntOf(c).SetDirection(direction);
 }
-void FORMICOR_OP_CALL OpTurnLeft(void *c) { AntOf(c).TurnLeft(); }
-void FORMICOR_OP_CALL OpTurnRight(void *c) { AntOf(c).TurnRight(); }
-uint8_t FORMICOR_OP_CALL OpFaceHome(void *c) { return AntOf(c).FaceHome(); }
-uint8_t FORMICOR_OP_CALL OpGetDirection(void *c) { return AntOf(c).GetDirection(); }
+void FORMICOR_OP_CALL OpTurnLeft(void *c) {
+    AntOf(c).TurnLeft();
+}
+void FORMICOR_OP_CALL OpTurnRight(void *c) {
+    AntOf(c).TurnRight();
+}
+uint8_t FORMICOR_OP_CALL OpFaceHome(void *c) {
+    return AntOf(c).FaceHome();
+}
+uint8_t FORMICOR_OP_CALL OpGetDirection(void *c) {
+    return AntOf(c).GetDirection();
+}
 uint8_t FORMICOR_OP_CALL OpDirectionOf(void *c, const TCell *point) {
     return AntOf(c).DirectionOf(point);
 }
-void FORMICOR_OP_CALL OpIncreaseAggression(void *c) { AntOf(c).IncreaseAggression(); }
-void FORMICOR_OP_CALL OpDecreaseAggression(void *c) { AntOf(c).DecreaseAggression(); }
-int32_t FORMICOR_OP_CALL OpGetAggression(void *c) { return AntOf(c).GetAggression(); }
-void FORMICOR_OP_CALL OpDropScent(void *c, uint8_t scent) { AntOf(c).DropScent(scent); }
+void FORMICOR_OP_CALL OpIncreaseAggression(void *c) {
+    AntOf(c).IncreaseAggression();
+}
+void FORMICOR_OP_CALL OpDecreaseAggression(void *c) {
+    AntOf(c).DecreaseAggression();
+}
+int32_t FORMICOR_OP_CALL OpGetAggression(void *c) {
+    return AntOf(c).GetAggression();
+}
+void FORMICOR_OP_CALL OpDropScent(void *c, uint8_t scent) {
+    AntOf(c).DropScent(scent);
+}
 uint8_t FORMICOR_OP_CALL OpScentAt(void *c, int32_t side, int32_t ahead) {
     return AntOf(c).ScentAt(side, ahead);
 }
 int32_t FORMICOR_OP_CALL OpNearestScentDistance(void *c) {
     return AntOf(c).NearestScentDistance();
 }
-void FORMICOR_OP_CALL OpGetHome(void *c, TCell *home) { AntOf(c).GetHome(home); }
-void FORMICOR_OP_CALL OpLogMessage(void *c, const uint8_t *text) { AntOf(c).LogMessage(text); }
-int32_t FORMICOR_OP_CALL OpGetEnergy(void *c) { return AntOf(c).GetEnergy(); }
+void FORMICOR_OP_CALL OpGetHome(void *c, TCell *home) {
+    AntOf(c).GetHome(home);
+}
+void FORMICOR_OP_CALL OpLogMessage(void *c, const uint8_t *text) {
+    AntOf(c).LogMessage(text);
+}
+int32_t FORMICOR_OP_CALL OpGetEnergy(void *c) {
+    return AntOf(c).GetEnergy();
+}
 int32_t FORMICOR_OP_CALL OpDistanceTo(void *c, const TCell *point) {
     return AntOf(c).DistanceTo(point);
 }
@@ -72,22 +110,38 @@ template <typename Function> GenericCode Code(Function function) {
 
 // Slot k of the table holds entry k of this array.
 const std::array<GenericCode, FORMICOR_API_SLOTS> kOperations = {
-    Code(OpMoveForward),        Code(OpEatFood),
-    Code(OpCutWeed),            Code(OpLayEgg),
-    Code(OpFoodAt),             Code(OpWeedAt),
-    Code(OpAntAt),              Code(OpAntAtReversed),
-    Code(OpWeedAtReversed),     Code(OpAntAtReversed),
-    Code(OpFaceNorth),          Code(OpFaceEast),
-    Code(OpFaceSouth),          Code(OpFaceWest),
-    Code(OpSetDirection),       Code(OpTurnLeft),
-    Code(OpTurnRight),          Code(OpFaceHome),
-    Code(OpGetDirection),       Code(OpDirectionOf),
-    Code(OpIncreaseAggression), Code(OpDecreaseAggression),
-    Code(OpGetAggression),      Code(OpIncreaseAggression),
-    Code(OpDecreaseAggression), Code(OpDropScent),
-    Code(OpScentAt),            Code(OpNearestScentDistance),
-    Code(OpGetHome),            Code(OpLogMessage),
-    Code(OpGetEnergy),          Code(OpDistanceTo),
+    Code(OpMoveForward),
+    Code(OpEatFood),
+    Code(OpCutWeed),
+    Code(OpLayEgg),
+    Code(OpFoodAt),
+    Code(OpWeedAt),
+    Code(OpAntAt),
+    Code(OpAntAtReversed),
+    Code(OpWeedAtReversed),
+    Code(OpAntAtReversed),
+    Code(OpFaceNorth),
+    Code(OpFaceEast),
+    Code(OpFaceSouth),
+    Code(OpFaceWest),
+    Code(OpSetDirection),
+    Code(OpTurnLeft),
+    Code(OpTurnRight),
+    Code(OpFaceHome),
+    Code(OpGetDirection),
+    Code(OpDirectionOf),
+    Code(OpIncreaseAggression),
+    Code(OpDecreaseAggression),
+    Code(OpGetAggression),
+    Code(OpIncreaseAggression),
+    Code(OpDecreaseAggression),
+    Code(OpDropScent),
+    Code(OpScentAt),
+    Code(OpNearestScentDistance),
+    Code(OpGetHome),
+    Code(OpLogMessage),
+    Code(OpGetEnergy),
+    Code(OpDistanceTo),
 };
 
 } // namespace

@@ -2,7 +2,9 @@
 
 namespace formicor {
 
-Arena::Arena(uint64_t seed) : Rng(seed) { retired_.reserve(4); }
+Arena::Arena(uint64_t seed) : Rng(seed) {
+    retired_.reserve(4);
+}
 
 Arena::~Arena() {
     // Ants and eggs go before the libraries whose colonies they belong to.
@@ -13,7 +15,9 @@ Arena::~Arena() {
     }
 }
 
-std::string Arena::TeamName(uint8_t team) const { return SlotName(AISlots[team]); }
+std::string Arena::TeamName(uint8_t team) const {
+    return SlotName(AISlots[team]);
+}
 
 void Arena::ReplaceGround(const TCell &cell, std::unique_ptr<TGroundTile> successor) {
     std::unique_ptr<TGroundTile> &entry = GroundGrid[CellIndex(cell)];

@@ -16,7 +16,9 @@ constexpr int32_t kPatchRadius = 13;
 constexpr int32_t kFirstAntEnergy = 1000;
 
 // 45 / max(1, d), rounded halves to even.
-int32_t PatchBonus(int32_t distance) { return RoundHalfEven(45, std::max(1, distance)); }
+int32_t PatchBonus(int32_t distance) {
+    return RoundHalfEven(45, std::max(1, distance));
+}
 
 void LayGround(Arena &arena) {
     for (int32_t index = 0; index < kCellCount; ++index) {
@@ -46,7 +48,9 @@ void LayFoodPatch(Arena &arena, const TCell &home) {
     }
 }
 
-bool IsLoaded(const Arena &arena, int team) { return arena.AISlots[team].Module != nullptr; }
+bool IsLoaded(const Arena &arena, int team) {
+    return arena.AISlots[team].Module != nullptr;
+}
 
 } // namespace
 

@@ -23,8 +23,7 @@ TColor ScaleColor(int32_t red, int32_t green, int32_t blue, int32_t intensity,
 }
 
 TColor ScaleColorValue(TColor color, int32_t intensity) {
-    return PackColor(ScaleChannel(RedOf(color), intensity),
-                     ScaleChannel(GreenOf(color), intensity),
+    return PackColor(ScaleChannel(RedOf(color), intensity), ScaleChannel(GreenOf(color), intensity),
                      ScaleChannel(BlueOf(color), intensity));
 }
 

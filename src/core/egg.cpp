@@ -41,8 +41,8 @@ void TEgg::Hatch() {
     if (!occupant) {
         occupant = std::make_unique<TAnt>(arena_, Energy, Team);
         occupant->Memory = Memory;
-        arena_.Log.Append(FormatLog("Egg at [%d,%d] of %s came out",
-                                    {Position.X, Position.Y, eggTeam}));
+        arena_.Log.Append(
+            FormatLog("Egg at [%d,%d] of %s came out", {Position.X, Position.Y, eggTeam}));
         return;
     }
     const std::string antTeam = arena_.TeamName(occupant->Team);

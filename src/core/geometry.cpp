@@ -32,9 +32,9 @@ uint8_t DirectionToward(const TCell &from, const TCell &to) {
         return dy < 0 ? 0 : 2;
     }
     // Bearing in whole degrees, clockwise from up; lrint rounds halves to even.
-    const double degrees = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) *
-                               (180.0 / std::numbers::pi) +
-                           90.0;
+    const double degrees =
+        std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * (180.0 / std::numbers::pi) +
+        90.0;
     const long bearing = ((std::lrint(degrees) % 360) + 360) % 360;
     if (bearing <= 45) {
         return 0;

@@ -11,11 +11,17 @@ constexpr int32_t kFieldSize = 64;
 constexpr int32_t kCellCount = kFieldSize * kFieldSize;
 
 // Every grid is indexed column after column: x * 64 + y.
-constexpr int32_t CellIndex(int32_t x, int32_t y) { return x * kFieldSize + y; }
-constexpr int32_t CellIndex(const TCell &cell) { return CellIndex(cell.X, cell.Y); }
+constexpr int32_t CellIndex(int32_t x, int32_t y) {
+    return x * kFieldSize + y;
+}
+constexpr int32_t CellIndex(const TCell &cell) {
+    return CellIndex(cell.X, cell.Y);
+}
 
 // The non-negative remainder of a divided by 64.
-constexpr int32_t WrapCoord(int32_t a) { return a & (kFieldSize - 1); }
+constexpr int32_t WrapCoord(int32_t a) {
+    return a & (kFieldSize - 1);
+}
 
 TCell AddWrapped(const TCell &a, const TCell &b);
 

@@ -18,6 +18,8 @@ constexpr int32_t WrapMul(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
-constexpr int32_t WrapNeg(int32_t a) { return WrapSub(0, a); }
+constexpr int32_t WrapNeg(int32_t a) {
+    return WrapSub(0, a);
+}
 
 } // namespace formicor

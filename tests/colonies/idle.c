@@ -6,4 +6,6 @@ FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL ExecAI(TAntApi api, TAntMemory *memory
     (void)memory;
 }
 
-FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL AIInfo(TAIInfo *info) { SetShortString(info->Name, "Idle"); }
+FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL AIInfo(TAIInfo *info) {
+    SetShortString(info->Name, "Idle");
+}

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -142,4 +142,4 @@ TEST(CellDistance, MeasuresPointsOffTheFieldAsTheirWrappedCells) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 // A field of empty food, on which each test lays the tiles it needs and
@@ -176,4 +176,4 @@ TEST_F(GroundGrowthTest, EmptyCornerTurnsOnAWrappedNeighbour) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -63,4 +63,4 @@ TYPED_TEST(GroundTileTest, ChangeAmountWrapsAt32BitsThenClamps) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

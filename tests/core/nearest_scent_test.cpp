@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 // The distance by measuring every scented cell of the field.
@@ -56,4 +56,4 @@ TEST(NearestScentTest, FindsTheOppositeCornerOfTheTorus) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 std::vector<uint32_t> Draws(uint64_t seed, uint32_t n, int count) {
@@ -77,4 +77,4 @@ TEST(RandomSource, KnownSequenceOfOneSeed) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <set>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 TEST(RoundHalfEven, RoundsToTheNearestAndHalvesToTheEvenNeighbour) {
@@ -109,4 +109,4 @@ TEST(ScaleColorValue, ScalesThePackedChannelsAndIgnoresTheTopByte) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

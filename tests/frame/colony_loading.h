@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace formicor::testing {
+namespace formicor::test {
 
 // Loads the test colony of that name into one slot of the arena.
 inline void LoadColony(Arena &arena, int slot, const std::string &colony) {
@@ -18,4 +18,4 @@ inline void LoadColony(Arena &arena, int slot, const std::string &colony) {
         << file << ": " << (sink.Messages.empty() ? "" : sink.Messages.front());
 }
 
-} // namespace formicor::testing
+} // namespace formicor::test

@@ -10,10 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
-
-using testing::LoadColony;
 
 // FNV-1a over values fed in a fixed byte order, the same on every platform.
 class Fingerprint {
@@ -119,4 +117,4 @@ TEST(DeterminismTest, KnownContestEndsInTheKnownArena) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

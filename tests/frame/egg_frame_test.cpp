@@ -13,10 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
-
-using testing::LoadColony;
 
 constexpr TCell kHome0 = TeamHomes[0]; // (18, 13)
 constexpr TCell kHome1 = TeamHomes[1]; // (37, 51)
@@ -201,4 +199,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HatchCase> &info) { return info.param.name; });
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

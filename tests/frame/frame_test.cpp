@@ -12,10 +12,8 @@
 #include <memory>
 #include <vector>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
-
-using testing::LoadColony;
 
 constexpr TCell kHome0 = TeamHomes[0]; // (18, 13)
 
@@ -229,4 +227,4 @@ TEST(FrameTest, TotalsCountLiveAntsAndRemainingEggsPerColony) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

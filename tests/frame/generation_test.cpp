@@ -14,10 +14,8 @@
 #include <memory>
 #include <vector>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
-
-using testing::LoadColony;
 
 // The patch bonus by distance from the home, as the rules tabulate it.
 constexpr std::array<int32_t, 14> kBonus = {45, 45, 22, 15, 11, 9, 8, 6, 6, 5, 4, 4, 4, 3};
@@ -205,4 +203,4 @@ TEST(PatchEdgeTest, OverlappingPatchesBothAddTheirBonus) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -11,10 +11,8 @@
 
 #include <string>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
-
-using testing::LoadColony;
 
 // Scan order of the homes: team 4 (12, 28) before team 0 (18, 13) before team
 // 1 (37, 51). Team 0 faults in its third step, that is in frame 3.
@@ -70,4 +68,4 @@ TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -7,7 +7,7 @@
 
 #include <limits>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
@@ -164,4 +164,4 @@ TEST_F(AntFightTest, CellOfABeatenMoverIsFreeLaterInTheSameFrame) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

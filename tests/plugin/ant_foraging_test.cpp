@@ -6,7 +6,7 @@
 
 #include <limits>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -125,4 +125,4 @@ TEST_F(AntForagingTest, LayEggBelow200DoesNothing) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -10,7 +10,7 @@
 
 #include <limits>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -287,4 +287,4 @@ TEST_F(AntLifeTest, LogMessageAppendsTheTextAfterDLL) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 bool SameBytes(const TAntMemory &a, const TAntMemory &b) {
@@ -80,4 +80,4 @@ TEST_F(AntMemoryTest, EggGetsTheBlockAsHandedToLayEgg) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

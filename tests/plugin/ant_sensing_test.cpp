@@ -9,7 +9,7 @@
 
 #include <limits>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -240,4 +240,4 @@ TEST_F(AntSensingTest, DirectionOfPointsFromTheAntsCellWhateverItsFacing) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

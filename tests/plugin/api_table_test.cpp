@@ -9,7 +9,7 @@
 #include <functional>
 #include <tuple>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 struct CallWay {
@@ -187,4 +187,4 @@ INSTANTIATE_TEST_SUITE_P(Ways, ApiEffectTest,
                          });
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 struct FaultCase {
@@ -152,4 +152,4 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultAfterMoveTest,
                          testing::ValuesIn(std::begin(kFaults), std::begin(kFaults) + 3), CaseName);
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

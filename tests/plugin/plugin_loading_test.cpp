@@ -9,7 +9,7 @@
 #include <fstream>
 #include <random>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 std::string ShortString(const TShortString field) {
@@ -234,4 +234,4 @@ TEST_F(LoadSlotsTest, FaultInAIInfoStopsTheWalkAndKeepsTheSlot) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

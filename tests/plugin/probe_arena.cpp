@@ -11,7 +11,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace formicor {
+namespace formicor::test {
 
 std::filesystem::path ColonyFolder() {
     return FORMICOR_TEST_COLONY_DIR;
@@ -93,4 +93,4 @@ void ProbeArena::Run(TAnt &ant, std::initializer_list<ProbeStep> steps) {
     Step(ant);
 }
 
-} // namespace formicor
+} // namespace formicor::test

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace formicor {
+namespace formicor::test {
 
 // The folder of the built test colonies.
 std::filesystem::path ColonyFolder();
@@ -70,7 +70,7 @@ class ProbeArena : public testing::Test {
     const std::vector<std::string> &LogLines() const { return arena.Log.Lines(); }
 
     Arena arena{1};
-    RecordingSink sink;
+    test::RecordingSink sink;
 };
 
-} // namespace formicor
+} // namespace formicor::test

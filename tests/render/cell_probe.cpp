@@ -1,6 +1,6 @@
 #include "cell_probe.h"
 
-namespace formicor::testing {
+namespace formicor::test {
 
 std::optional<GlyphRows> InkRows(const Picture &picture, int left, int top, TColor background,
                                  TColor ink) {
@@ -31,4 +31,4 @@ std::optional<TColor> SolidColor(const Picture &picture, const TCell &cell) {
     return first;
 }
 
-} // namespace formicor::testing
+} // namespace formicor::test

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace formicor::testing {
+namespace formicor::test {
 
 // The ink pattern of the 8 x 8 block whose top left pixel is (left, top):
 // every pixel must be either background or ink, else nullopt.
@@ -21,4 +21,4 @@ std::optional<GlyphRows> CellInk(const Picture &picture, const TCell &cell, TCol
 // The colour of a cell painted in one colour only, else nullopt.
 std::optional<TColor> SolidColor(const Picture &picture, const TCell &cell);
 
-} // namespace formicor::testing
+} // namespace formicor::test

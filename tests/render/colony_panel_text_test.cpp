@@ -8,7 +8,7 @@
 
 #include <climits>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 constexpr std::optional<TColor> kWindowText = std::nullopt;
@@ -100,4 +100,4 @@ TEST_F(ColonyPanelTextTest, ShowsTheTotalsOfTheFrameJustRun) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -9,17 +9,8 @@
 
 #include <algorithm>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
-
-using testing::AddEgg;
-using testing::CellInk;
-using testing::FillFood;
-using testing::GlyphRows;
-using testing::kGlyphRows;
-using testing::kNoInk;
-using testing::PlaceAnt;
-using testing::SolidColor;
 
 constexpr TColor kBlack = PackColor(0, 0, 0);
 constexpr TColor kWhite = PackColor(255, 255, 255);
@@ -210,4 +201,4 @@ TEST(FieldRendererWithoutGround, ArenaNeverGeneratedIsDrawnBlack) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

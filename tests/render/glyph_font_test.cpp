@@ -5,13 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
-
-using testing::GlyphRows;
-using testing::InkRows;
-using testing::kGlyphRows;
-using testing::kNoInk;
 
 constexpr TColor kBlack = PackColor(0, 0, 0);
 constexpr TColor kInk = PackColor(10, 200, 30);
@@ -103,4 +98,4 @@ TEST(GlyphFontTest, InkOutsideThePictureIsLeftOut) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace formicor::testing {
+namespace formicor::test {
 
 using GlyphRows = std::array<uint8_t, 8>;
 
@@ -45,4 +45,4 @@ inline constexpr std::array<GlyphRows, 30> kGlyphRows = {{
 // A cell or glyph with no ink at all.
 inline constexpr GlyphRows kNoInk{};
 
-} // namespace formicor::testing
+} // namespace formicor::test

@@ -6,13 +6,8 @@
 
 #include <climits>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
-
-using testing::AddEgg;
-using testing::FillFood;
-using testing::NameTeam;
-using testing::PlaceAnt;
 
 constexpr std::optional<TColor> kWindowText = std::nullopt;
 
@@ -166,4 +161,4 @@ TEST_F(InspectorTextTest, RandomTeamColourIsTheColourOfThisCall) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

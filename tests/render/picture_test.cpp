@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 TEST(PictureTest, StartsBlack) {
@@ -43,4 +43,4 @@ TEST(PictureTest, FillRectCoversExactlyItsRectangle) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -3,7 +3,7 @@
 #include <iomanip>
 #include <memory>
 
-namespace formicor::testing {
+namespace formicor::test {
 
 void FillFood(Arena &arena, int32_t amount) {
     for (auto &ground : arena.GroundGrid) {
@@ -30,7 +30,7 @@ void NameTeam(Arena &arena, uint8_t team, const char *name) {
     SetShortString(arena.AISlots[team].Info.Name, name);
 }
 
-} // namespace formicor::testing
+} // namespace formicor::test
 
 namespace formicor {
 

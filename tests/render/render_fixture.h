@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace formicor::testing {
+namespace formicor::test {
 
 // Fills every cell with a food tile of amount (0 draws black).
 void FillFood(Arena &arena, int32_t amount);
@@ -21,7 +21,7 @@ TEgg &AddEgg(Arena &arena, const TCell &cell, uint8_t team, int32_t value);
 // Gives a team a colony name without loading a plug-in.
 void NameTeam(Arena &arena, uint8_t team, const char *name);
 
-} // namespace formicor::testing
+} // namespace formicor::test
 
 namespace formicor {
 // Readable failure output for coloured lines.

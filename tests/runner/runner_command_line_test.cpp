@@ -8,13 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
-
-using testing::Contains;
-using testing::Lines;
-using testing::RunnerResult;
-using testing::RunRunner;
 
 TEST(RunnerCommandLineTest, HelpExplainsEveryOption) {
     const RunnerResult run = RunRunner({"--help"});
@@ -130,4 +125,4 @@ TEST(RunnerCommandLineTest, DoubleDashEndsTheOptions) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

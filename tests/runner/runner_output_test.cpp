@@ -8,13 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
-
-using testing::Contains;
-using testing::Lines;
-using testing::RunnerResult;
-using testing::RunRunner;
 
 // The egg layer's egg of frame 1 hatches in frame 13 and its hatchling is
 // stepped in frame 14; the idle colony only pays 10 a frame. None of it
@@ -143,4 +138,4 @@ TEST(RunnerOutputTest, ReportsRateOnStandardErrorWithoutProgressWhenPiped) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-namespace formicor::testing {
+namespace formicor::test {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::vector<std::string> Lines(const std::string &text) {
     return lines;
 }
 
-} // namespace formicor::testing
+} // namespace formicor::test

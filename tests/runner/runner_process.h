@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace formicor::testing {
+namespace formicor::test {
 
 struct RunnerResult {
     int exitStatus = -1; // -1: did not exit normally
@@ -22,4 +22,4 @@ inline bool Contains(const std::string &text, const std::string &part) {
     return text.find(part) != std::string::npos;
 }
 
-} // namespace formicor::testing
+} // namespace formicor::test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace formicor {
+namespace formicor::test {
 
 // Keeps the loader's messages instead of showing them.
 class RecordingSink : public MessageSink {
@@ -21,4 +21,4 @@ inline std::string TestColonyFile(const std::string &name) {
     return name + LibrarySuffix();
 }
 
-} // namespace formicor
+} // namespace formicor::test

@@ -88,7 +88,7 @@ __asm__(".bss\n"
         "    popl %ebp\n"
         "    ret\n");
 
-namespace formicor::windows_test {
+namespace formicor::test {
 namespace {
 
 // The sample colonies and the test colonies that end their first call
@@ -204,4 +204,4 @@ TEST_F(RegisterProbe, ThirtyTwoBitResultsAndRecordArguments) {
 }
 
 } // namespace
-} // namespace formicor::windows_test
+} // namespace formicor::test

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace formicor {
+namespace formicor::test {
 namespace {
 
 bool IsValidUtf8(const std::string &text) {
@@ -42,4 +42,4 @@ TEST(WindowsDisplayText, WesternCodePageLetters) {
 }
 
 } // namespace
-} // namespace formicor
+} // namespace formicor::test

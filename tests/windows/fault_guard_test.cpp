@@ -12,7 +12,7 @@
 
 #include <stdexcept>
 
-namespace formicor::windows_test {
+namespace formicor::test {
 namespace {
 
 // The first exception the platform raises while it watches, seen before any
@@ -196,4 +196,4 @@ TEST(WindowsFaultGuard, FaultInAIInfoEndsTheLoad) {
 }
 
 } // namespace
-} // namespace formicor::windows_test
+} // namespace formicor::test

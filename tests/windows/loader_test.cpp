@@ -9,7 +9,7 @@
 
 #include <fstream>
 
-namespace formicor::windows_test {
+namespace formicor::test {
 namespace {
 
 constexpr const char *kLoadLead = "an error occured while loading ";
@@ -129,4 +129,4 @@ TEST(WindowsLoader, LoadsWithAndWithoutAIInfoAndReleasesOnUnload) {
 }
 
 } // namespace
-} // namespace formicor::windows_test
+} // namespace formicor::test

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace formicor::windows_test {
+namespace formicor::test {
 
 namespace {
 
@@ -54,4 +54,4 @@ TAnt &OneColonyArena::Ant() {
     return *ant;
 }
 
-} // namespace formicor::windows_test
+} // namespace formicor::test

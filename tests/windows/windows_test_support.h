@@ -13,7 +13,7 @@
 // CPU emulator (qemu-user) dispatches an exception with the wrong thread's
 // handler chain once a process has a second thread, and GoogleTest's
 // thread-locals on Windows start one (SCOPED_TRACE or a failure does).
-namespace formicor::windows_test {
+namespace formicor::test {
 
 // The folders of the built plug-ins, found from the test program's own place.
 std::filesystem::path TestColonyFolder();
@@ -31,4 +31,4 @@ class OneColonyArena {
     TAnt &Ant();
 };
 
-} // namespace formicor::windows_test
+} // namespace formicor::test

@@ -17,7 +17,6 @@ namespace formicor {
 
 namespace {
 
-constexpr int kDefaultFrames = 300;
 constexpr int kPollMs = 50;
 
 void SelectPlugins(QListWidget &list, const QStringList &names) {
@@ -51,23 +50,12 @@ void SaveWhenDone(TfrmArena &window, const QString &file, int frames) {
 
 } // namespace
 
-void ArrangeScreenshotRun(TfrmArena &window) {
-    const QString file = qEnvironmentVariable("FORMICOR_SCREENSHOT");
-    if (file.isEmpty()) {
-        return;
-    }
-    bool valid = false;
-    int frames = qEnvironmentVariableIntValue("FORMICOR_SCREENSHOT_FRAMES", &valid);
-    if (!valid || frames < 1) {
-        frames = kDefaultFrames;
-    }
-    const QStringList plugins =
-        qEnvironmentVariable("FORMICOR_SCREENSHOT_PLUGINS").split(u',', Qt::SkipEmptyParts);
-    SelectPlugins(*window.flsAIs, plugins);
-    QTimer::singleShot(0, &window, [&window, file, frames] {
+void ArrangeScreenshotRun(TfrmArena &window, const ScreenshotRun &run) {
+    SelectPlugins(*window.flsAIs, run.Plugins);
+    QTimer::singleShot(0, &window, [&window, run] {
         window.btnLoadClick();
         RestPointerOnFirstHome(window);
-        SaveWhenDone(window, file, frames);
+        SaveWhenDone(window, run.File, run.Frames);
     });
 }
 

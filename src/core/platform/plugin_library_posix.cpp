@@ -11,9 +11,13 @@ std::string LastLoaderError() {
 }
 } // namespace
 
-const char *LibrarySuffix() { return ".so"; }
+const char *LibrarySuffix() {
+    return ".so";
+}
 
-const char *MessageLineBreak() { return "\n"; }
+const char *MessageLineBreak() {
+    return "\n";
+}
 
 LibraryHandle OpenLibrary(const std::string &path, std::string &error) {
     dlerror();
@@ -33,6 +37,8 @@ void *FindSymbol(LibraryHandle library, const char *name, std::string &error) {
     return symbol;
 }
 
-void CloseLibrary(LibraryHandle library) { dlclose(library); }
+void CloseLibrary(LibraryHandle library) {
+    dlclose(library);
+}
 
 } // namespace formicor
