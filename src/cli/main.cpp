@@ -1,11 +1,14 @@
 // formicor-run: a Formicor contest without a window.
+#include "byte_stream.h"
 #include "console.h"
 #include "progress_line.h"
+#include "replay_playback.h"
 #include "run_loop.h"
 #include "run_options.h"
 #include "run_output.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,17 @@ Options:
   --log        print every event-log line as it is written
   --every K    print the standings after every K-th frame too (K >= 1)
   --json       print JSON Lines instead of text
+  --record FILE
+               record the contest into the replay FILE
+  --replay FILE
+               print the contest recorded in FILE as its run printed it with
+               the same --log, --json and --every; loads no plug-in
+  --from FILE --at K
+               go on from frame K of the replay FILE with the plug-in files
+               given (the recorded ones or new versions) in slots 0, 1, 2 ...
+               and run frames K+1 to N (--frames N; default: the replay's last
+               frame). Each slot whose library differs from the recorded one
+               is named on standard error
   -h, --help   show this help and exit
 An option's value may also be attached with '=' (--frames=200); "--" ends the
 options.
@@ -62,8 +76,9 @@ end, the frames run, the wall time, frames per second and ant steps per second
 shows how far a long run is. The same seed and the same plug-in files give the
 same standard output, byte for byte.
 
-Exit status: 0 after a run (also with failed loads or plug-in faults), 2 for a
-bad command line.
+Exit status: 0 after a run (also with failed loads or plug-in faults), 1 when
+the recording could not be written, 2 for a bad command line or a replay file
+that is damaged, truncated or not a replay.
 )";
 
 void PrintSummary(const formicor::cli::RunSummary &summary) {
@@ -78,6 +93,11 @@ void PrintSummary(const formicor::cli::RunSummary &summary) {
         std::fprintf(stderr, "; plug-in faults: %d", summary.faults);
     }
     std::fputs(")\n", stderr);
+}
+
+int ReplayError(const std::string &file, const std::string &problem) {
+    std::fprintf(stderr, "formicor-run: %s: %s\n", file.c_str(), problem.c_str());
+    return kUsageError;
 }
 
 } // namespace
@@ -95,11 +115,43 @@ int main(int argc, char **argv) {
         return 0;
     }
     UseBinaryMode(stdout);
-    const auto output =
-        options.json ? MakeJsonOutput(stdout) : MakeTextOutput(stdout, options.frames);
-    ProgressLine progress(stderr, IsTerminal(stderr), options.frames);
-    const RunSummary summary = RunContest(options, {*output, stderr, progress, IsTerminal(stdout)});
+    const std::optional<std::string> replayFile = options.replay ? options.replay : options.from;
+    std::optional<formicor::replay::ReplayReader> reader;
+    RunOptions run = options;
+    const formicor::replay::ReplayFrame *forkFrame = nullptr;
+    try {
+        if (replayFile) {
+            reader.emplace(formicor::replay::ReplayReader::Open(*replayFile));
+        }
+        if (options.replay) {
+            const auto output =
+                options.json ? MakeJsonOutput(stdout) : MakeTextOutput(stdout, reader->LastFrame());
+            PlayReplay(options, *reader, *output, stderr);
+            std::fflush(stdout);
+            return 0;
+        }
+        if (options.from) {
+            forkFrame = &reader->Seek(*options.at);
+            run.frames = options.framesGiven ? options.frames : reader->LastFrame();
+        }
+    } catch (const formicor::FormatError &error) {
+        std::fflush(stdout);
+        return ReplayError(*replayFile, error.what());
+    }
+    if (forkFrame != nullptr && run.frames <= *options.at) {
+        std::fprintf(stderr, "formicor-run: --frames %d is not after --at %d\n", run.frames,
+                     *options.at);
+        return kUsageError;
+    }
+    const auto output = run.json ? MakeJsonOutput(stdout) : MakeTextOutput(stdout, run.frames);
+    ProgressLine progress(stderr, IsTerminal(stderr), run.frames);
+    std::optional<ForkStart> fork;
+    if (forkFrame != nullptr) {
+        fork.emplace(ForkStart{reader->Header(), *forkFrame});
+    }
+    const RunSummary summary =
+        RunContest(run, {*output, stderr, progress, IsTerminal(stdout)}, fork ? &*fork : nullptr);
     std::fflush(stdout);
     PrintSummary(summary);
-    return 0;
+    return summary.recordError.empty() ? 0 : 1;
 }

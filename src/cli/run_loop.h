@@ -4,7 +4,10 @@
 #include "run_options.h"
 #include "run_output.h"
 
+#include "replay_reader.h"
+
 #include <cstdint>
+#include <string>
 
 namespace formicor::cli {
 
@@ -16,6 +19,8 @@ struct RunSummary {
     // once in that frame unless it is killed first or the frame faults.
     int64_t antSteps = 0;
     double seconds = 0;
+    // Set when the recording could not be written.
+    std::string recordError;
 };
 
 // Where a run writes: standard output through the RunOutput, messages for the
@@ -28,9 +33,18 @@ struct RunStreams {
     bool outputOnTerminal = false;
 };
 
+// A recorded frame that a run goes on from instead of a fresh arena.
+struct ForkStart {
+    const replay::ReplayHeader &header;
+    const replay::ReplayFrame &frame;
+};
+
 // Loads the plug-in files into slots 0, 1, 2 ... (paths taken relative to the
-// working folder), generates the arena and runs the frames, writing the log,
-// the standings and the faults as the options ask.
-RunSummary RunContest(const RunOptions &options, RunStreams streams);
+// working folder), generates the arena (or, for a fork, puts the recorded
+// frame into it) and runs the frames up to options.frames, writing the log,
+// the standings and the faults as the options ask, and recording the contest
+// when options.record names a file.
+RunSummary RunContest(const RunOptions &options, RunStreams streams,
+                      const ForkStart *fork = nullptr);
 
 } // namespace formicor::cli

@@ -39,6 +39,30 @@ std::string ParseSeed(std::string_view text, std::optional<uint64_t> &seed) {
     return {};
 }
 
+std::string ParseFile(const std::string &option, std::string_view text,
+                      std::optional<std::string> &file) {
+    if (text.empty()) {
+        return option + " needs a file name";
+    }
+    file = std::string(text);
+    return {};
+}
+
+// Options that do not go together.
+std::string CheckReplayOptions(const RunOptions &options) {
+    if (options.replay) {
+        if (!options.plugins.empty() || options.record || options.from || options.at ||
+            options.seed || options.framesGiven) {
+            return "--replay takes only --log, --json and --every beside its file";
+        }
+    } else if (options.from.has_value() != options.at.has_value()) {
+        return "--from and --at go together";
+    } else if (options.from && options.seed) {
+        return "--from continues the recorded contest, whose seed is fixed; leave out --seed";
+    }
+    return {};
+}
+
 class Parser {
   public:
     explicit Parser(const std::vector<std::string> &arguments) : arguments_(arguments) {}
@@ -54,6 +78,9 @@ class Parser {
             } else {
                 Option(argument);
             }
+        }
+        if (result_.error.empty()) {
+            result_.error = CheckReplayOptions(result_.options);
         }
         return result_;
     }
@@ -75,8 +102,22 @@ class Parser {
             options.json = options.json || name == "--json";
             options.help = options.help || name == "--help" || name == "-h";
         } else if (name == "--frames") {
+            options.framesGiven = true;
             Value(name, attached,
                   [&](std::string_view text) { return ParseCount(name, text, 1, options.frames); });
+        } else if (name == "--record" || name == "--replay" || name == "--from") {
+            std::optional<std::string> &file = name == "--record"   ? options.record
+                                               : name == "--replay" ? options.replay
+                                                                    : options.from;
+            Value(name, attached,
+                  [&](std::string_view text) { return ParseFile(name, text, file); });
+        } else if (name == "--at") {
+            Value(name, attached, [&](std::string_view text) {
+                int32_t frame = 0;
+                std::string error = ParseCount(name, text, 0, frame);
+                options.at = frame;
+                return error;
+            });
         } else if (name == "--every") {
             Value(name, attached,
                   [&](std::string_view text) { return ParseCount(name, text, 1, options.every); });

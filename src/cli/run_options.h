@@ -16,6 +16,13 @@ struct RunOptions {
     bool json = false;
     bool help = false;
     std::vector<std::string> plugins;
+    // Whether --frames was given; a fork runs to the replay's end otherwise.
+    bool framesGiven = false;
+    // Replays: record to a file, print one back, or go on from a frame of one.
+    std::optional<std::string> record;
+    std::optional<std::string> replay;
+    std::optional<std::string> from;
+    std::optional<int32_t> at;
 };
 
 struct ParsedOptions {

@@ -19,6 +19,10 @@ class RandomSource {
     // The next raw 32-bit output.
     uint32_t Next();
 
+    // The whole state, to save and restore the sequence where it stands.
+    uint64_t State() const { return state_; }
+    void SetState(uint64_t state) { state_ = state; }
+
   private:
     uint64_t state_ = 0;
 };

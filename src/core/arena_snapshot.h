@@ -1,0 +1,48 @@
+#pragma once
+
+#include "frame.h"
+#include "slot_identity.h"
+#include "world_state.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace formicor {
+
+class Arena;
+
+// The version of the snapshot layout that EncodeSnapshot writes.
+constexpr uint16_t kSnapshotVersion = 1;
+
+// What a snapshot keeps beside the world: the figures of the frame shown
+// last and the identities of the slots.
+struct SnapshotContext {
+    FrameReport LastReport{};
+    SlotIdentities Slots{};
+};
+
+struct Snapshot {
+    WorldState World;
+    SnapshotContext Context;
+};
+
+// The layout is fixed and platform-independent: little-endian numbers of
+// fixed sizes, described in docs/replay-format.md.
+std::vector<uint8_t> EncodeSnapshot(const WorldState &world, const SnapshotContext &context);
+// Throws FormatError for bytes that are not a whole snapshot of this version.
+Snapshot DecodeSnapshot(std::span<const uint8_t> bytes);
+
+// The complete arena between two frames, event log included.
+std::vector<uint8_t> SaveSnapshot(const Arena &arena, const SnapshotContext &context);
+
+// Puts a saved state into the arena: grids, eggs, frame counter, random
+// source and event log. The slots keep their libraries; each takes the
+// recorded colony name. A damaged snapshot throws FormatError and leaves
+// the arena as it was.
+SnapshotContext RestoreSnapshot(Arena &arena, std::span<const uint8_t> bytes);
+
+// Gives every slot the colony name recorded for it; libraries stay.
+void NameSlots(Arena &arena, const SlotIdentities &slots);
+
+} // namespace formicor

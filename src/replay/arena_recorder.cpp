@@ -1,0 +1,60 @@
+#include "arena_recorder.h"
+
+#include "arena.h"
+
+namespace formicor::replay {
+
+namespace {
+
+uint64_t IdOf(const void *tile) {
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(tile));
+}
+
+} // namespace
+
+void ArenaRecorder::Record(const Arena &arena, int32_t food, const TColonyTotals &shown,
+                           std::optional<std::string> fault) {
+    const WorldState world = CaptureWorld(arena, false);
+    antIds_.clear();
+    for (const auto &ant : arena.AntGrid) {
+        if (ant) {
+            antIds_.push_back(IdOf(ant.get()));
+        }
+    }
+    eggIds_.clear();
+    for (const auto &egg : arena.EggList) {
+        eggIds_.push_back(IdOf(egg.get()));
+    }
+    FrameInfo info;
+    info.Frame = arena.StepCount;
+    info.Food = food;
+    info.Totals = shown;
+    info.Fault = std::move(fault);
+    const std::vector<std::string> &lines = arena.Log.Lines();
+    if (logLinesSeen_ > lines.size()) {
+        logLinesSeen_ = 0;
+    }
+    info.Log.assign(lines.begin() + static_cast<std::ptrdiff_t>(logLinesSeen_), lines.end());
+    logLinesSeen_ = lines.size();
+    writer_.AddFrame(world, {antIds_, eggIds_}, info);
+}
+
+ReplayHeader HeaderForSlots(const Arena &arena, uint64_t seed,
+                            const std::array<std::string, 12> &files,
+                            const std::filesystem::path &folder) {
+    ReplayHeader header;
+    header.Seed = seed;
+    for (size_t team = 0; team < arena.AISlots.size(); ++team) {
+        SlotIdentity &slot = header.Slots[team];
+        slot.Loaded = arena.AISlots[team].Module != nullptr;
+        slot.File = files[team];
+        slot.Name = arena.TeamName(static_cast<uint8_t>(team));
+        if (slot.Loaded) {
+            slot.Digest = Sha256OfFile(folder / files[team]).value_or(Sha256Digest{});
+            header.Plugins.push_back({static_cast<int32_t>(team), slot.File, true, slot.Name});
+        }
+    }
+    return header;
+}
+
+} // namespace formicor::replay

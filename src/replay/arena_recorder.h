@@ -1,0 +1,43 @@
+#pragma once
+
+#include "replay_writer.h"
+
+#include <optional>
+#include <string>
+
+namespace formicor {
+class Arena;
+}
+
+namespace formicor::replay {
+
+// Records an arena frame by frame into a replay: the world after each frame
+// with the log lines the frame added since the last record.
+class ArenaRecorder {
+  public:
+    explicit ArenaRecorder(ReplayHeader header, size_t memoryBound = 0)
+        : writer_(std::move(header), memoryBound) {}
+
+    // The world after the frame the arena counts last; shown are the colony
+    // totals on display and fault the fault that ended the frame, if any.
+    void Record(const Arena &arena, int32_t food, const TColonyTotals &shown,
+                std::optional<std::string> fault);
+    // The caller emptied the event log: its next lines are all new.
+    void LogCleared() { logLinesSeen_ = 0; }
+
+    const ReplayWriter &Writer() const { return writer_; }
+
+  private:
+    ReplayWriter writer_;
+    size_t logLinesSeen_ = 0;
+    std::vector<uint64_t> antIds_;
+    std::vector<uint64_t> eggIds_;
+};
+
+// The header of a contest: the seed, the slots' files, names and digests
+// (files resolved against folder) and the plug-in entries of loaded slots.
+ReplayHeader HeaderForSlots(const Arena &arena, uint64_t seed,
+                            const std::array<std::string, 12> &files,
+                            const std::filesystem::path &folder);
+
+} // namespace formicor::replay

@@ -1,0 +1,130 @@
+#include "replay_format.h"
+
+#include "arena_snapshot.h"
+
+#include <cstring>
+
+namespace formicor::replay {
+
+namespace {
+
+constexpr size_t kMaxTextSize = 1U << 20U;
+
+void WriteSlots(ByteWriter &out, const SlotIdentities &slots) {
+    for (const SlotIdentity &slot : slots) {
+        out.U8(slot.Loaded ? 1 : 0);
+        out.Text(slot.File);
+        out.Text(slot.Name);
+        out.Raw(slot.Digest);
+    }
+}
+
+SlotIdentities ReadSlots(ByteReader &in) {
+    SlotIdentities slots;
+    for (SlotIdentity &slot : slots) {
+        slot.Loaded = in.U8() != 0;
+        slot.File = in.Text(kMaxTextSize);
+        slot.Name = in.Text(255);
+        const std::span<const uint8_t> digest = in.Raw(slot.Digest.size());
+        std::memcpy(slot.Digest.data(), digest.data(), digest.size());
+    }
+    return slots;
+}
+
+uint32_t ReadCount(ByteReader &in, size_t smallestItem, const char *what) {
+    const uint32_t count = in.U32();
+    if (count > in.Remaining() / smallestItem) {
+        in.Fail(std::to_string(count) + " " + what + " cannot follow");
+    }
+    return count;
+}
+
+} // namespace
+
+void WriteHeader(ByteWriter &out, const ReplayHeader &header) {
+    out.U64(header.Seed);
+    out.U32(static_cast<uint32_t>(header.Plugins.size()));
+    for (const ReplayPlugin &plugin : header.Plugins) {
+        out.I32(plugin.Team);
+        out.Text(plugin.File);
+        out.U8(plugin.Loaded ? 1 : 0);
+        out.Text(plugin.Name);
+    }
+    out.U32(static_cast<uint32_t>(header.LoadFaults.size()));
+    for (const std::string &fault : header.LoadFaults) {
+        out.Text(fault);
+    }
+    WriteSlots(out, header.Slots);
+}
+
+ReplayHeader ReadHeader(ByteReader &in) {
+    ReplayHeader header;
+    header.Seed = in.U64();
+    const uint32_t plugins = ReadCount(in, 13, "plug-in entries");
+    for (uint32_t i = 0; i < plugins; ++i) {
+        ReplayPlugin plugin;
+        plugin.Team = in.I32();
+        if (plugin.Team < 0 || plugin.Team >= kTeamCount) {
+            in.Fail("a plug-in entry names team " + std::to_string(plugin.Team));
+        }
+        plugin.File = in.Text(kMaxTextSize);
+        plugin.Loaded = in.U8() != 0;
+        plugin.Name = in.Text(255);
+        header.Plugins.push_back(std::move(plugin));
+    }
+    const uint32_t faults = ReadCount(in, 4, "load faults");
+    for (uint32_t i = 0; i < faults; ++i) {
+        header.LoadFaults.push_back(in.Text(kMaxTextSize));
+    }
+    header.Slots = ReadSlots(in);
+    return header;
+}
+
+void WriteFrameInfo(ByteWriter &out, const FrameInfo &info) {
+    out.I32(info.Frame);
+    out.I32(info.Food);
+    for (const ColonyTotal &total : info.Totals) {
+        out.I32(total.Count);
+        out.I32(total.EnergySum);
+    }
+    out.U8(info.Fault ? 1 : 0);
+    if (info.Fault) {
+        out.Text(*info.Fault);
+    }
+    out.U32(static_cast<uint32_t>(info.Log.size()));
+    for (const std::string &line : info.Log) {
+        out.Text(line);
+    }
+}
+
+FrameInfo ReadFrameInfo(ByteReader &in) {
+    FrameInfo info;
+    info.Frame = in.I32();
+    info.Food = in.I32();
+    for (ColonyTotal &total : info.Totals) {
+        total.Count = in.I32();
+        total.EnergySum = in.I32();
+    }
+    const uint8_t faulted = in.U8();
+    if (faulted > 1) {
+        in.Fail("a frame's fault flag is " + std::to_string(faulted));
+    }
+    if (faulted == 1) {
+        info.Fault = in.Text(kMaxTextSize);
+    }
+    const uint32_t lines = ReadCount(in, 4, "log lines");
+    info.Log.reserve(lines);
+    for (uint32_t i = 0; i < lines; ++i) {
+        info.Log.push_back(in.Text(kMaxTextSize));
+    }
+    return info;
+}
+
+SnapshotContext FullRecordContext(const ReplayHeader &header, const FrameInfo &info) {
+    SnapshotContext context;
+    context.LastReport = {info.Frame, info.Food, info.Totals};
+    context.Slots = header.Slots;
+    return context;
+}
+
+} // namespace formicor::replay

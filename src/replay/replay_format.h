@@ -1,0 +1,32 @@
+#pragma once
+
+#include "arena_snapshot.h"
+#include "byte_stream.h"
+#include "replay_header.h"
+
+#include <array>
+#include <cstdint>
+
+// The pieces of a replay file shared by its writer and its reader; the
+// layout is described in docs/replay-format.md.
+namespace formicor::replay {
+
+constexpr std::array<uint8_t, 8> kReplayMagic = {0x89, 'F', 'R', 'P', 'L', '\r', '\n', 0x1A};
+constexpr uint16_t kReplayVersion = 1;
+constexpr uint32_t kChunkTag = 0x4B4E4843; // "CHNK"
+constexpr uint32_t kEndTag = 0x21444E45;   // "END!"
+constexpr uint8_t kFullRecord = 0;
+constexpr uint8_t kDeltaRecord = 1;
+// A chunk never unpacks to more than this; larger sizes mark a damaged file.
+constexpr uint32_t kMaxChunkSize = 256U << 20U;
+
+void WriteHeader(ByteWriter &out, const ReplayHeader &header);
+ReplayHeader ReadHeader(ByteReader &in);
+
+void WriteFrameInfo(ByteWriter &out, const FrameInfo &info);
+FrameInfo ReadFrameInfo(ByteReader &in);
+
+// The arena snapshot of a full record: the world with the totals on display.
+SnapshotContext FullRecordContext(const ReplayHeader &header, const FrameInfo &info);
+
+} // namespace formicor::replay

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "replay_header.h"
+#include "world_state.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace formicor::replay {
+
+struct ReplayFrame {
+    WorldState World;
+    FrameInfo Info;
+};
+
+// A replay file read into memory. Opening checks the file's frame and the
+// chunk index; a chunk is unpacked and checked when a frame in it is asked
+// for. Anything damaged, truncated or foreign throws FormatError.
+class ReplayReader {
+  public:
+    static ReplayReader Open(const std::filesystem::path &path);
+    explicit ReplayReader(std::vector<uint8_t> bytes);
+
+    const ReplayHeader &Header() const { return header_; }
+    int32_t FirstFrame() const { return chunks_.front().firstFrame; }
+    int32_t LastFrame() const { return lastFrame_; }
+
+    // The world and figures of a frame within FirstFrame..LastFrame. Going
+    // on to the next frame costs one delta; any other frame at most one
+    // chunk's worth.
+    const ReplayFrame &Seek(int32_t frame);
+
+    // Every frame's figures in order, without building the worlds.
+    void ForEachFrameInfo(const std::function<void(const FrameInfo &)> &visit) const;
+
+  private:
+    struct ChunkEntry {
+        int32_t firstFrame = 0;
+        int32_t frameCount = 0;
+        uint32_t rawSize = 0;
+        std::span<const uint8_t> compressed;
+    };
+
+    void IndexChunks(size_t start);
+    const ChunkEntry &ChunkOf(int32_t frame) const;
+    void LoadChunk(const ChunkEntry &chunk);
+    void ReadRecord();
+
+    std::vector<uint8_t> bytes_;
+    ReplayHeader header_;
+    std::vector<ChunkEntry> chunks_;
+    int32_t lastFrame_ = 0;
+
+    // The unpacked chunk being read and where its next record starts.
+    const ChunkEntry *loaded_ = nullptr;
+    std::vector<uint8_t> raw_;
+    size_t nextRecord_ = 0;
+    bool positioned_ = false;
+    ReplayFrame current_;
+};
+
+} // namespace formicor::replay

@@ -1,0 +1,107 @@
+#include "replay_writer.h"
+
+#include "arena_snapshot.h"
+#include "replay_format.h"
+#include "zstd_block.h"
+
+#include <fstream>
+
+namespace formicor::replay {
+
+ReplayWriter::ReplayWriter(ReplayHeader header, size_t memoryBound)
+    : header_(std::move(header)), memoryBound_(memoryBound) {}
+
+int32_t ReplayWriter::FirstFrame() const {
+    return chunks_.empty() ? openFirst_ : chunks_.front().firstFrame;
+}
+
+size_t ReplayWriter::MemoryUse() const {
+    return chunkBytes_ + open_.Size();
+}
+
+void ReplayWriter::AddFrame(const WorldState &world, TileIds ids, const FrameInfo &info) {
+    if (openFrames_ == kFramesPerChunk) {
+        CloseChunk();
+    }
+    const bool full = openFrames_ == 0;
+    if (full) {
+        openFirst_ = info.Frame;
+    }
+    open_.U8(full ? kFullRecord : kDeltaRecord);
+    WriteFrameInfo(open_, info);
+    ByteWriter body;
+    if (full) {
+        body.Raw(EncodeSnapshot(world, FullRecordContext(header_, info)));
+    } else {
+        EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, body);
+    }
+    open_.U32(static_cast<uint32_t>(body.Size()));
+    open_.Raw(body.Bytes());
+    ++openFrames_;
+    ++frames_;
+    lastFrame_ = info.Frame;
+    previous_ = world;
+    previousAnts_.assign(ids.Ants.begin(), ids.Ants.end());
+    previousEggs_.assign(ids.Eggs.begin(), ids.Eggs.end());
+}
+
+void ReplayWriter::CloseChunk() {
+    Chunk chunk;
+    chunk.firstFrame = openFirst_;
+    chunk.frameCount = openFrames_;
+    chunk.rawSize = static_cast<uint32_t>(open_.Size());
+    chunk.compressed = Compress(open_.Bytes());
+    chunkBytes_ += chunk.compressed.size();
+    chunks_.push_back(std::move(chunk));
+    open_ = ByteWriter();
+    openFrames_ = 0;
+    while (memoryBound_ > 0 && chunkBytes_ > memoryBound_ && chunks_.size() > 1) {
+        chunkBytes_ -= chunks_.front().compressed.size();
+        chunks_.erase(chunks_.begin());
+    }
+}
+
+void ReplayWriter::WriteChunk(ByteWriter &out, const Chunk &chunk) {
+    out.U32(kChunkTag);
+    out.I32(chunk.firstFrame);
+    out.I32(chunk.frameCount);
+    out.U32(chunk.rawSize);
+    out.U32(static_cast<uint32_t>(chunk.compressed.size()));
+    out.Raw(chunk.compressed);
+}
+
+std::vector<uint8_t> ReplayWriter::FileBytes() const {
+    ByteWriter out;
+    out.Raw(kReplayMagic);
+    out.U16(kReplayVersion);
+    ByteWriter header;
+    WriteHeader(header, header_);
+    out.U32(static_cast<uint32_t>(header.Size()));
+    out.Raw(header.Bytes());
+    for (const Chunk &chunk : chunks_) {
+        WriteChunk(out, chunk);
+    }
+    if (openFrames_ > 0) {
+        WriteChunk(out, {openFirst_, openFrames_, static_cast<uint32_t>(open_.Size()),
+                         Compress(open_.Bytes())});
+    }
+    out.U32(kEndTag);
+    out.U32(static_cast<uint32_t>(chunks_.size() + (openFrames_ > 0 ? 1 : 0)));
+    out.I32(lastFrame_);
+    return out.Take();
+}
+
+bool ReplayWriter::Save(const std::filesystem::path &path, std::string &error) const {
+    const std::vector<uint8_t> bytes = FileBytes();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace formicor::replay

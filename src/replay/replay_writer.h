@@ -1,0 +1,66 @@
+#pragma once
+
+#include "byte_stream.h"
+#include "replay_header.h"
+#include "world_delta.h"
+#include "world_state.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace formicor::replay {
+
+// Frames between two full records: a seek decodes at most this many.
+constexpr int32_t kFramesPerChunk = 250;
+
+// Builds a replay in memory, one frame after the other. Each chunk of
+// frames opens with a full record and is compressed as soon as it is
+// complete. With a memory bound the oldest chunks are let go once the
+// compressed chunks outgrow it, so the replay then starts later.
+class ReplayWriter {
+  public:
+    // memoryBound in bytes; 0 keeps everything.
+    explicit ReplayWriter(ReplayHeader header, size_t memoryBound = 0);
+
+    // Frames come in order, one frame number after the other.
+    void AddFrame(const WorldState &world, TileIds ids, const FrameInfo &info);
+
+    bool Empty() const { return frames_ == 0; }
+    int32_t FirstFrame() const;
+    int32_t LastFrame() const { return lastFrame_; }
+    // The bytes held: compressed chunks and the open one.
+    size_t MemoryUse() const;
+
+    // The whole replay file as it stands; the writer can go on after it.
+    std::vector<uint8_t> FileBytes() const;
+    // Writes FileBytes to path; on failure returns false with a reason.
+    bool Save(const std::filesystem::path &path, std::string &error) const;
+
+  private:
+    struct Chunk {
+        int32_t firstFrame = 0;
+        int32_t frameCount = 0;
+        uint32_t rawSize = 0;
+        std::vector<uint8_t> compressed;
+    };
+
+    void CloseChunk();
+    static void WriteChunk(ByteWriter &out, const Chunk &chunk);
+
+    ReplayHeader header_;
+    size_t memoryBound_;
+    std::vector<Chunk> chunks_;
+    size_t chunkBytes_ = 0;
+    ByteWriter open_;
+    int32_t openFirst_ = 0;
+    int32_t openFrames_ = 0;
+    int64_t frames_ = 0;
+    int32_t lastFrame_ = 0;
+    WorldState previous_;
+    std::vector<uint64_t> previousAnts_;
+    std::vector<uint64_t> previousEggs_;
+};
+
+} // namespace formicor::replay

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "byte_stream.h"
+#include "world_state.h"
+
+#include <cstdint>
+#include <span>
+
+namespace formicor::replay {
+
+// Which tile of the previous world each tile of the next one continues, by
+// identity: ids[i] belongs to the i-th ant (or egg) of its world.
+struct TileIds {
+    std::span<const uint64_t> Ants;
+    std::span<const uint64_t> Eggs;
+};
+
+// Writes the change from previous to next: changed ground and scent cells,
+// and every ant and egg as the difference to the tile it continues.
+void EncodeDelta(const WorldState &previous, TileIds previousIds, const WorldState &next,
+                 TileIds nextIds, ByteWriter &out);
+
+// Turns world into the next world described by a delta. A damaged delta
+// throws FormatError.
+void ApplyDelta(ByteReader &in, WorldState &world);
+
+} // namespace formicor::replay
