@@ -224,6 +224,9 @@ SnapshotContext RestoreSnapshot(Arena &arena, std::span<const uint8_t> bytes) {
 
 void NameSlots(Arena &arena, const SlotIdentities &slots) {
     for (size_t team = 0; team < arena.AISlots.size(); ++team) {
+        if (arena.AISlots[team].Module != nullptr) {
+            continue;
+        }
         TAIInfo &info = arena.AISlots[team].Info;
         const std::string &name = slots[team].Name;
         const size_t length = std::min<size_t>(name.size(), 255);

@@ -37,12 +37,12 @@ Snapshot DecodeSnapshot(std::span<const uint8_t> bytes);
 std::vector<uint8_t> SaveSnapshot(const Arena &arena, const SnapshotContext &context);
 
 // Puts a saved state into the arena: grids, eggs, frame counter, random
-// source and event log. The slots keep their libraries; each takes the
-// recorded colony name. A damaged snapshot throws FormatError and leaves
-// the arena as it was.
+// source and event log. The slots keep their libraries and names; an empty
+// slot takes the recorded colony name. A damaged snapshot throws FormatError
+// and leaves the arena as it was.
 SnapshotContext RestoreSnapshot(Arena &arena, std::span<const uint8_t> bytes);
 
-// Gives every slot the colony name recorded for it; libraries stay.
+// Gives every empty slot the colony name recorded for it.
 void NameSlots(Arena &arena, const SlotIdentities &slots);
 
 } // namespace formicor

@@ -1,5 +1,7 @@
 #include "world_delta.h"
 
+#include "wrapping_int.h"
+
 #include <cstring>
 #include <unordered_map>
 
@@ -78,7 +80,10 @@ void SetFields(AntState &ant, const AntFields &fields) {
     ant.Team = static_cast<uint8_t>(fields[1]);
     ant.Value = fields[2];
     ant.Energy = fields[3];
-    ant.Position = {fields[4] + fields[0] / kFieldSize, fields[5] + fields[0] % kFieldSize};
+    // Wrapping: a damaged delta may hold any numbers; the world check
+    // rejects the cells they make.
+    ant.Position = {WrapAdd(fields[4], fields[0] / kFieldSize),
+                    WrapAdd(fields[5], fields[0] % kFieldSize)};
     ant.Age = fields[6];
     ant.KCount = fields[7];
     ant.Aggression = fields[8];

@@ -1,0 +1,27 @@
+#pragma once
+
+// The four sample colonies that come with the program: a long contest of
+// them has eggs, fights, deaths and scents.
+#include "arena.h"
+#include "test_colonies.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace formicor::test {
+
+inline const std::array<std::string, 4> kSampleColonies = {"castes", "gatherer", "raider",
+                                                           "trail_maker"};
+
+// Loads the sample colonies into slots 0..3.
+inline void LoadSampleColonies(Arena &arena) {
+    for (size_t slot = 0; slot < kSampleColonies.size(); ++slot) {
+        RecordingSink sink;
+        const std::string file = TestColonyFile(kSampleColonies[slot]);
+        ASSERT_TRUE(LoadAI(arena.AISlots[slot], FORMICOR_SAMPLE_COLONY_DIR, file, sink)) << file;
+    }
+}
+
+} // namespace formicor::test
