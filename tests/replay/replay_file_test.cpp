@@ -1,0 +1,99 @@
+// Replay files: every recorded frame comes back exactly, in any order of
+// seeking, and a memory bound keeps only the latest chunks.
+#include "replay_reader.h"
+#include "replay_test_support.h"
+#include "replay_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace formicor::test {
+namespace {
+
+bool SameWorld(const WorldState &a, const WorldState &b) {
+    auto sameMemory = [](const TAntMemory &x, const TAntMemory &y) {
+        return std::equal(std::begin(x.Bytes), std::end(x.Bytes), std::begin(y.Bytes));
+    };
+    auto sameAnts = [&](const AntState &x, const AntState &y) {
+        return x.Cell == y.Cell && x.Team == y.Team && x.Value == y.Value && x.Energy == y.Energy &&
+               x.Position.X == y.Position.X && x.Position.Y == y.Position.Y && x.Age == y.Age &&
+               x.KCount == y.KCount && x.Aggression == y.Aggression && x.Direction == y.Direction &&
+               x.StepFlags == y.StepFlags && x.LastStep == y.LastStep &&
+               sameMemory(x.Memory, y.Memory);
+    };
+    auto sameEggs = [&](const EggState &x, const EggState &y) {
+        return x.Team == y.Team && x.Value == y.Value && x.Energy == y.Energy &&
+               x.Position.X == y.Position.X && x.Position.Y == y.Position.Y &&
+               sameMemory(x.Memory, y.Memory);
+    };
+    return a.StepCount == b.StepCount && a.RandomState == b.RandomState &&
+           a.GroundKinds == b.GroundKinds && a.GroundAmounts == b.GroundAmounts &&
+           a.Scents == b.Scents &&
+           std::equal(a.Ants.begin(), a.Ants.end(), b.Ants.begin(), b.Ants.end(), sameAnts) &&
+           std::equal(a.Eggs.begin(), a.Eggs.end(), b.Eggs.begin(), b.Eggs.end(), sameEggs);
+}
+
+class ReplayFileTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { contest_ = new RecordedContest(RecordSampleContest(700)); }
+    static void TearDownTestSuite() { delete contest_; }
+    static RecordedContest *contest_;
+};
+
+RecordedContest *ReplayFileTest::contest_ = nullptr;
+
+TEST_F(ReplayFileTest, EveryFrameComesBackInOrder) {
+    replay::ReplayReader reader(contest_->file);
+    EXPECT_EQ(reader.FirstFrame(), 0);
+    EXPECT_EQ(reader.LastFrame(), 700);
+    EXPECT_EQ(reader.Header().Seed, 5U);
+    EXPECT_EQ(reader.Header().Slots[1].Name, "Gatherer");
+    EXPECT_TRUE(reader.Header().Slots[1].Loaded);
+    EXPECT_FALSE(reader.Header().Slots[4].Loaded);
+    for (int32_t frame = 0; frame <= 700; ++frame) {
+        const replay::ReplayFrame &shown = reader.Seek(frame);
+        ASSERT_EQ(shown.Info.Frame, frame);
+        ASSERT_TRUE(SameWorld(shown.World, contest_->worlds.at(frame))) << "frame " << frame;
+    }
+}
+
+TEST_F(ReplayFileTest, SeekingJumpsAnywhere) {
+    replay::ReplayReader reader(contest_->file);
+    std::mt19937 random(3);
+    for (int i = 0; i < 40; ++i) {
+        const auto frame = static_cast<int32_t>(random() % 701);
+        ASSERT_TRUE(SameWorld(reader.Seek(frame).World, contest_->worlds.at(frame)))
+            << "frame " << frame;
+    }
+    EXPECT_THROW(reader.Seek(701), FormatError);
+    EXPECT_THROW(reader.Seek(-1), FormatError);
+}
+
+TEST_F(ReplayFileTest, FrameFiguresAndLogLinesAreKept) {
+    replay::ReplayReader reader(contest_->file);
+    int32_t expected = 0;
+    size_t lines = 0;
+    reader.ForEachFrameInfo([&](const replay::FrameInfo &info) {
+        EXPECT_EQ(info.Frame, expected++);
+        lines += info.Log.size();
+    });
+    EXPECT_EQ(expected, 701);
+    EXPECT_GT(lines, 50U);
+    EXPECT_GT(reader.Seek(700).Info.Totals[0].Count, 0);
+}
+
+TEST(ReplayWriterTest, MemoryBoundKeepsTheLatestChunks) {
+    const RecordedContest whole = RecordSampleContest(3 * replay::kFramesPerChunk + 10);
+    const RecordedContest bounded = RecordSampleContest(3 * replay::kFramesPerChunk + 10, 1);
+    replay::ReplayReader reader(bounded.file);
+    // One closed chunk stays beside the open one.
+    EXPECT_EQ(reader.FirstFrame(), 2 * replay::kFramesPerChunk);
+    EXPECT_EQ(reader.LastFrame(), 3 * replay::kFramesPerChunk + 10);
+    EXPECT_LT(bounded.file.size(), whole.file.size());
+    const int32_t frame = 2 * replay::kFramesPerChunk + 5;
+    EXPECT_TRUE(SameWorld(reader.Seek(frame).World, bounded.worlds.at(frame)));
+}
+
+} // namespace
+} // namespace formicor::test

@@ -1,0 +1,32 @@
+#include "replay_test_support.h"
+
+#include "arena.h"
+#include "arena_generation.h"
+#include "frame.h"
+#include "sample_colonies.h"
+
+namespace formicor::test {
+
+RecordedContest RecordSampleContest(int32_t lastFrame, size_t memoryBound) {
+    Arena arena(5);
+    LoadSampleColonies(arena);
+    GenerateNew(arena);
+    std::array<std::string, kSlotCount> files;
+    for (size_t slot = 0; slot < kSampleColonies.size(); ++slot) {
+        files[slot] = TestColonyFile(kSampleColonies[slot]);
+    }
+    replay::ArenaRecorder recorder(
+        replay::HeaderForSlots(arena, 5, files, FORMICOR_SAMPLE_COLONY_DIR), memoryBound);
+    RecordedContest contest;
+    recorder.Record(arena, 0, {}, std::nullopt);
+    contest.worlds[0] = CaptureWorld(arena, false);
+    for (int32_t frame = 1; frame <= lastFrame; ++frame) {
+        const FrameReport report = RunFrame(arena);
+        recorder.Record(arena, report.Food, report.ColonyTotals, std::nullopt);
+        contest.worlds[frame] = CaptureWorld(arena, false);
+    }
+    contest.file = recorder.Writer().FileBytes();
+    return contest;
+}
+
+} // namespace formicor::test

@@ -1,0 +1,39 @@
+// SHA-256 against the published test vectors, around the block boundaries.
+#include "sha256.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace formicor::test {
+namespace {
+
+std::string DigestOf(const std::string &text) {
+    return HexDigest(Sha256({reinterpret_cast<const uint8_t *>(text.data()), text.size()}));
+}
+
+TEST(Sha256Test, KnownDigests) {
+    struct Case {
+        std::string input;
+        const char *digest;
+    };
+    const Case cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        // 56 bytes: the length no longer fits the first block.
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'),
+         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const Case &known : cases) {
+        EXPECT_EQ(DigestOf(known.input), known.digest) << known.input.size() << " bytes";
+    }
+}
+
+TEST(Sha256Test, UnreadableFileHasNoDigest) {
+    EXPECT_FALSE(Sha256OfFile("/nonexistent/formicor/file").has_value());
+}
+
+} // namespace
+} // namespace formicor::test
