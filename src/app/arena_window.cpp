@@ -2,6 +2,7 @@
 
 #include "arena.h"
 #include "arena_generation.h"
+#include "arena_recorder.h"
 #include "colony_panel_text.h"
 #include "colored_text_view.h"
 #include "display_text.h"
@@ -26,6 +27,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -70,9 +72,11 @@ TfrmArena::~TfrmArena() {
 void TfrmArena::FormCreate() {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { FocusChanged(state == Qt::ApplicationActive); });
-    arena_ = std::make_unique<Arena>(ClockSeed());
+    seed_ = ClockSeed();
+    arena_ = std::make_unique<Arena>(seed_);
     arena_->Log.SetListener(memLog);
     GenerateNew(*arena_);
+    StartRecording();
     FillPluginList();
 }
 
@@ -98,7 +102,7 @@ void TfrmArena::FillPluginList() {
 }
 
 void TfrmArena::StartFrames() {
-    if (!tmrFrames->isActive()) {
+    if (!tmrFrames->isActive() && !viewerMode_) {
         tmrFrames->start();
     }
 }
@@ -139,6 +143,7 @@ void TfrmArena::btnStepClick() {
 
 void TfrmArena::btnStartClick() {
     GenerateNew(*arena_);
+    StartRecording();
     tmrFramesTimer();
 }
 
@@ -155,6 +160,8 @@ void TfrmArena::btnLoadClick() {
     LoadMessages messages(
         [this](const QString &text) { ShowMessageBox(MessageKind::Information, text); });
     try {
+        slotFiles_ = {};
+        std::copy_n(names.begin(), std::min(names.size(), slotFiles_.size()), slotFiles_.begin());
         LoadSlots(arena_->AISlots, pluginFolder_, names, messages);
     } catch (const PluginFault &fault) {
         ShowMessageBox(MessageKind::Error, ShownText(fault.what()));
@@ -167,7 +174,7 @@ void TfrmArena::btnAntpanelClick() {
     const bool show = pnlAnts->isHidden();
     pnlAnts->setVisible(show);
     btnAntpanel->setText(show ? QStringLiteral("<<") : QStringLiteral(">>"));
-    setFixedSize(show ? kFullClient : kFieldAndControlsClient);
+    setFixedSize(ClientSize(show));
 }
 
 void TfrmArena::btnQuitClick() {
@@ -182,10 +189,13 @@ void TfrmArena::tmrFramesTimer() {
     try {
         RunFrame(*arena_, report);
     } catch (const PluginFault &fault) {
+        RecordFrame(report, fault.what());
         ShowFrameLabels(report);
         ShowMessageBox(MessageKind::Error, ShownText(fault.what()));
         return;
     }
+    shownTotals_ = report.ColonyTotals;
+    RecordFrame(report, std::nullopt);
     ShowFrameLabels(report);
     rtfColonies->SetLines(BuildColonyPanelText(*arena_, report.ColonyTotals));
     pbxField->repaint();

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "frame.h"
 #include "message_boxes.h"
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QCheckBox;
 class QLabel;
@@ -21,7 +25,11 @@ class ColoredTextView;
 class FieldView;
 class LogView;
 class Picture;
-struct FrameReport;
+struct WorldState;
+
+namespace replay {
+class ArenaRecorder;
+}
 
 // The arena window: the field, the read-outs and the commands over one
 // arena. It owns the frame timer, the arena and the off-screen picture, and
@@ -71,6 +79,22 @@ class TfrmArena : public QWidget {
     int32_t OutstandingDeactivations() const { return DeactivationCount; }
     const Arena &CurrentArena() const { return *arena_; }
 
+    // Ctrl+S: saves the contest played since the last Load or Restart as a
+    // replay, in a file the user picks; nothing is written otherwise.
+    void SaveContest();
+
+    // Viewer mode, for a recorded contest: the frame timer never runs and
+    // the commands that change the arena are off. bottom goes below the
+    // usual layout and the window grows by its height.
+    void EnterViewerMode(QWidget *bottom);
+    Arena &ViewedArena() { return *arena_; }
+    // Shows a recorded world (its log is left to the caller) with its
+    // figures; shown marks the teams of the colony panel.
+    void ShowRecordedFrame(const WorldState &world, const FrameReport &report,
+                           const std::array<bool, 12> &shown);
+    // An error report in the window's message box.
+    void ReportError(const QString &text) { ShowMessageBox(MessageKind::Error, text); }
+
   protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,6 +117,9 @@ class TfrmArena : public QWidget {
     void FocusChanged(bool active);
     void RefreshInspectorUnderPointer();
     void ShowFrameLabels(const FrameReport &report);
+    void StartRecording();
+    void RecordFrame(const FrameReport &report, std::optional<std::string> fault);
+    QSize ClientSize(bool withPluginPanel) const;
 
     int32_t DeactivationCount = 0;
     std::unique_ptr<Picture> FieldBitmap;
@@ -106,6 +133,14 @@ class TfrmArena : public QWidget {
     // Open message boxes of this window; each counts as its own reason to
     // stop, so focus notifications they cause are not counted again.
     int openMessageBoxes_ = 0;
+
+    // The contest since the last Load or Restart, for Ctrl+S.
+    std::unique_ptr<replay::ArenaRecorder> recorder_;
+    std::array<std::string, 12> slotFiles_;
+    uint64_t seed_ = 0;
+    TColonyTotals shownTotals_{};
+    bool viewerMode_ = false;
+    QWidget *bottom_ = nullptr;
 };
 
 } // namespace formicor

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 namespace formicor {
@@ -87,7 +88,14 @@ void TfrmArena::CreateComponents() {
     PlaceControlsPanel();
     PlacePluginPanel();
     SetTabOrder();
-    setFixedSize(kFullClient);
+    setFixedSize(ClientSize(true));
+    auto *save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, &TfrmArena::SaveContest);
+}
+
+QSize TfrmArena::ClientSize(bool withPluginPanel) const {
+    const QSize usual = withPluginPanel ? kFullClient : kFieldAndControlsClient;
+    return bottom_ == nullptr ? usual : QSize(usual.width(), usual.height() + bottom_->height());
 }
 
 void TfrmArena::PlaceControlsPanel() {

@@ -1,6 +1,7 @@
 #include "message_boxes.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace formicor {
@@ -12,6 +13,11 @@ void ModalMessageBoxes::Show(QWidget &owner, MessageKind kind, const QString &te
     } else {
         QMessageBox::information(&owner, caption, text);
     }
+}
+
+QString ModalMessageBoxes::AskSaveFileName(QWidget &owner, const QString &caption) {
+    return QFileDialog::getSaveFileName(
+        &owner, caption, QString(), QStringLiteral("Formicor replays (*.replay);;All files (*)"));
 }
 
 } // namespace formicor

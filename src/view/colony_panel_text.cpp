@@ -28,9 +28,18 @@ void AddColonyLines(const Arena &arena, uint8_t team, const ColonyTotal &total, 
 } // namespace
 
 TextLines BuildColonyPanelText(const Arena &arena, const TColonyTotals &totals) {
+    std::array<bool, kTeamCount> loaded{};
+    for (int team = 0; team < kTeamCount; ++team) {
+        loaded[team] = arena.AISlots[team].Module != nullptr;
+    }
+    return BuildColonyPanelText(arena, totals, loaded);
+}
+
+TextLines BuildColonyPanelText(const Arena &arena, const TColonyTotals &totals,
+                               const std::array<bool, kTeamCount> &shown) {
     TextLines lines;
     for (int team = 0; team < kTeamCount; ++team) {
-        if (arena.AISlots[team].Module != nullptr) {
+        if (shown[team]) {
             AddColonyLines(arena, static_cast<uint8_t>(team), totals[team], lines);
         }
     }

@@ -17,6 +17,11 @@
 
 namespace formicor::test {
 
+QString RecordingMessageBoxes::AskSaveFileName(QWidget &, const QString &) {
+    ++SaveQuestions;
+    return SaveFileName;
+}
+
 void RecordingMessageBoxes::Show(QWidget &owner, MessageKind kind, const QString &text) {
     auto &window = dynamic_cast<TfrmArena &>(owner);
     if (WhileOpen) {

@@ -33,9 +33,13 @@ struct ShownMessage {
 class RecordingMessageBoxes : public MessageBoxes {
   public:
     void Show(QWidget &owner, MessageKind kind, const QString &text) override;
+    // Answers with SaveFileName (empty: the user cancelled) and counts.
+    QString AskSaveFileName(QWidget &owner, const QString &caption) override;
 
     std::vector<ShownMessage> Shown;
     std::function<void(TfrmArena &)> WhileOpen;
+    QString SaveFileName;
+    int SaveQuestions = 0;
 };
 
 // A plug-in folder of its own: test colonies copied under chosen names, and

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "replay_markers.h"
+#include "replay_reader.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+namespace formicor {
+
+class TfrmArena;
+class TimelineMarks;
+
+// The timeline below the arena window in viewer mode: a slider over the
+// recorded frames with marks where colonies died out and fights happened,
+// play and pause, the speed, a step back and forward, and the frame shown.
+class ReplayViewer : public QWidget {
+    Q_OBJECT
+
+  public:
+    // Puts the window into viewer mode and shows the replay's first frame.
+    // A damaged replay throws FormatError.
+    ReplayViewer(TfrmArena &window, replay::ReplayReader reader);
+
+    QSlider *sldTimeline = nullptr;
+    TimelineMarks *pbxMarks = nullptr;
+    QPushButton *btnPlay = nullptr;
+    QComboBox *cmbSpeed = nullptr;
+    QPushButton *btnStepBack = nullptr;
+    QPushButton *btnStepForward = nullptr;
+    QLabel *lblFrame = nullptr;
+    QTimer *tmrPlay = nullptr;
+
+    // The handlers, public so that tests can drive them as the user would.
+    void ShowFrame(int32_t frame);
+    void btnPlayClick();
+    void btnStepBackClick();
+    void btnStepForwardClick();
+    void cmbSpeedChange(int index);
+    void tmrPlayTimer();
+
+    int32_t CurrentFrame() const { return current_; }
+    bool Playing() const;
+    const replay::ReplayOverview &Overview() const { return overview_; }
+
+  private:
+    void CreateComponents();
+    void ShowLogUpTo(int32_t frame);
+
+    TfrmArena &window_;
+    replay::ReplayReader reader_;
+    replay::ReplayOverview overview_;
+    std::array<bool, 12> shownTeams_{};
+    int32_t current_ = -1;
+    // The log lines the arena's log holds now.
+    size_t logShown_ = 0;
+};
+
+} // namespace formicor

@@ -1,0 +1,275 @@
+// The window's replays: viewer mode over a recorded contest (seeking, marks,
+// the read-outs at a chosen frame, stepping and playing) and Ctrl+S saving
+// the live contest.
+#include "window_test_support.h"
+
+#include "arena_generation.h"
+#include "arena_recorder.h"
+#include "colony_panel_text.h"
+#include "colored_text_view.h"
+#include "field_renderer.h"
+#include "field_view.h"
+#include "frame.h"
+#include "inspector_text.h"
+#include "log_view.h"
+#include "picture.h"
+#include "replay_viewer.h"
+#include "sample_colonies.h"
+#include "timeline_marks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+
+namespace formicor::test {
+namespace {
+
+constexpr int32_t kLastFrame = 360;
+
+// A recorded contest of two sample colonies and an idle colony, which
+// starves, with the arena of some frames kept to compare with.
+struct Recording {
+    std::vector<uint8_t> file;
+    std::map<int32_t, std::vector<uint8_t>> pictures;
+    std::map<int32_t, TextLines> panels;
+    std::map<int32_t, std::vector<std::string>> logs;
+    std::map<int32_t, int32_t> food;
+    int32_t idleDiedAt = 0;
+};
+
+std::vector<uint8_t> PixelsOf(const Picture &picture) {
+    return {picture.Data(), picture.Data() + Picture::kBytesPerLine * Picture::kHeight};
+}
+
+Recording RecordContest(const std::vector<int32_t> &kept) {
+    Arena arena(31);
+    RecordingSink sink;
+    const std::filesystem::path samples = FORMICOR_SAMPLE_COLONY_DIR;
+    EXPECT_TRUE(LoadAI(arena.AISlots[0], samples, TestColonyFile("raider"), sink));
+    EXPECT_TRUE(LoadAI(arena.AISlots[1], samples, TestColonyFile("gatherer"), sink));
+    EXPECT_TRUE(LoadAI(arena.AISlots[2], FORMICOR_TEST_COLONY_DIR, TestColonyFile("idle"), sink));
+    GenerateNew(arena);
+    std::array<std::string, kSlotCount> files = {"raider.so", "gatherer.so", "idle.so"};
+    replay::ArenaRecorder recorder(replay::HeaderForSlots(arena, 31, files, samples));
+    recorder.Record(arena, 0, {}, std::nullopt);
+    Recording recording;
+    for (int32_t frame = 1; frame <= kLastFrame; ++frame) {
+        const FrameReport report = RunFrame(arena);
+        recorder.Record(arena, report.Food, report.ColonyTotals, std::nullopt);
+        if (recording.idleDiedAt == 0 && report.ColonyTotals[2].Count == 0) {
+            recording.idleDiedAt = frame;
+        }
+        if (std::find(kept.begin(), kept.end(), frame) != kept.end()) {
+            Picture picture;
+            DrawField(arena, false, picture);
+            recording.pictures[frame] = PixelsOf(picture);
+            recording.panels[frame] = BuildColonyPanelText(arena, report.ColonyTotals);
+            recording.logs[frame] = arena.Log.Lines();
+            recording.food[frame] = report.Food;
+        }
+    }
+    recording.file = recorder.Writer().FileBytes();
+    return recording;
+}
+
+class ReplayViewerTest : public WindowTest {
+  protected:
+    static void SetUpTestSuite() { recording_ = new Recording(RecordContest({37, 250, 251})); }
+    static void TearDownTestSuite() { delete recording_; }
+
+    void OpenViewer() {
+        OpenWindow();
+        viewer = std::make_unique<ReplayViewer>(*window, replay::ReplayReader(recording_->file));
+    }
+
+    QStringList LogLines() const { return window->memLog->toPlainText().split('\n'); }
+
+    static Recording *recording_;
+    std::unique_ptr<ReplayViewer> viewer;
+};
+
+Recording *ReplayViewerTest::recording_ = nullptr;
+
+TEST_F(ReplayViewerTest, ViewerModeGrowsTheWindowAndStopsTheCommandsThatChangeTheArena) {
+    OpenViewer();
+    EXPECT_EQ(window->size(), QSize(817, 512 + viewer->height()));
+    EXPECT_GT(viewer->height(), 30);
+    EXPECT_EQ(viewer->geometry().top(), 512);
+    EXPECT_FALSE(window->tmrFrames->isActive());
+    EXPECT_FALSE(window->btnStart->isEnabled());
+    EXPECT_FALSE(window->btnLoad->isEnabled());
+    EXPECT_FALSE(window->btnStep->isEnabled());
+    EXPECT_TRUE(window->chkHideScents->isEnabled());
+    EXPECT_EQ(viewer->CurrentFrame(), 0);
+    EXPECT_EQ(viewer->lblFrame->text(), QString("Frame 0 of %1").arg(kLastFrame));
+    EXPECT_EQ(viewer->sldTimeline->maximum(), kLastFrame);
+    // Hiding the plug-in panel keeps the timeline's height.
+    window->btnAntpanelClick();
+    EXPECT_EQ(window->size(), QSize(665, 512 + viewer->height()));
+}
+
+TEST_F(ReplayViewerTest, SeekingShowsTheRecordedFrameInEveryReadOut) {
+    OpenViewer();
+    for (int32_t frame : {250, 37, 251}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        viewer->sldTimeline->setValue(frame);
+        ASSERT_EQ(viewer->CurrentFrame(), frame);
+        EXPECT_EQ(window->lblSteps->text(), QString("Steps: %1").arg(frame));
+        EXPECT_EQ(window->lblFood->text(), QString("Food: %1").arg(recording_->food.at(frame)));
+        EXPECT_EQ(viewer->lblFrame->text(), QString("Frame %1 of %2").arg(frame).arg(kLastFrame));
+        QStringList panel;
+        for (const TextLine &line : recording_->panels.at(frame)) {
+            panel << QString::fromStdString(line.Text);
+        }
+        EXPECT_EQ(ReadTexts(*window->rtfColonies), panel);
+        Picture picture;
+        DrawField(window->ViewedArena(), false, picture);
+        EXPECT_TRUE(PixelsOf(picture) == recording_->pictures.at(frame));
+        const std::vector<std::string> &log = recording_->logs.at(frame);
+        EXPECT_EQ(window->CurrentArena().Log.Lines(), log);
+        EXPECT_EQ(LogLines().back(), QString::fromStdString(log.back()));
+    }
+}
+
+TEST_F(ReplayViewerTest, InspectorDescribesTheRecordedCell) {
+    OpenViewer();
+    viewer->ShowFrame(250);
+    const Arena &arena = window->CurrentArena();
+    const auto ant = std::find_if(arena.AntGrid.begin(), arena.AntGrid.end(),
+                                  [](const auto &tile) { return tile != nullptr; });
+    ASSERT_NE(ant, arena.AntGrid.end());
+    const TCell cell = (*ant)->Position;
+    window->pbxFieldMouseMove(cell.X * 8 + 3, cell.Y * 8 + 3);
+    const QStringList shown = ReadTexts(*window->rtfStats);
+    EXPECT_TRUE(shown.join('\n').contains("Raider") || shown.join('\n').contains("Gatherer"))
+        << shown.join('\n').toStdString();
+}
+
+TEST_F(ReplayViewerTest, MarksShowWhereTheIdleColonyDiedAndWhereFightsHappened) {
+    OpenViewer();
+    const replay::ReplayOverview &overview = viewer->Overview();
+    ASSERT_GT(recording_->idleDiedAt, 0);
+    EXPECT_EQ(overview.Extinctions, std::vector<int32_t>{recording_->idleDiedAt});
+    ASSERT_FALSE(overview.Fights.empty());
+    for (int32_t frame : overview.Fights) {
+        viewer->ShowFrame(frame);
+        const size_t before = overview.LogEnd[static_cast<size_t>(frame - 1)];
+        const auto &lines = window->CurrentArena().Log.Lines();
+        EXPECT_TRUE(std::any_of(
+            lines.begin() + static_cast<ptrdiff_t>(before), lines.end(),
+            [](const std::string &line) { return line.find("fight") != std::string::npos; }))
+            << "frame " << frame;
+    }
+    // The marks strip draws its ticks in the two colours.
+    const QImage strip = viewer->pbxMarks->grab().toImage();
+    const int x = viewer->pbxMarks->XOf(recording_->idleDiedAt);
+    EXPECT_EQ(strip.pixelColor(x, 0), TimelineMarks::kExtinctionColor);
+}
+
+TEST_F(ReplayViewerTest, StepsAndPlayMoveOneFrameAtATime) {
+    OpenViewer();
+    viewer->btnStepForwardClick();
+    viewer->btnStepForwardClick();
+    EXPECT_EQ(viewer->CurrentFrame(), 2);
+    viewer->btnStepBackClick();
+    EXPECT_EQ(viewer->CurrentFrame(), 1);
+    EXPECT_EQ(viewer->sldTimeline->value(), 1);
+    viewer->btnStepBackClick();
+    viewer->btnStepBackClick();
+    EXPECT_EQ(viewer->CurrentFrame(), 0);
+
+    viewer->btnPlayClick();
+    EXPECT_TRUE(viewer->Playing());
+    EXPECT_EQ(viewer->btnPlay->text(), "Pause");
+    viewer->tmrPlayTimer();
+    EXPECT_EQ(viewer->CurrentFrame(), 1);
+    viewer->cmbSpeed->setCurrentIndex(viewer->cmbSpeed->count() - 1);
+    EXPECT_EQ(viewer->cmbSpeed->currentText(), "Max");
+    EXPECT_EQ(viewer->tmrPlay->interval(), 0);
+    viewer->ShowFrame(kLastFrame - 1);
+    viewer->tmrPlayTimer();
+    EXPECT_EQ(viewer->CurrentFrame(), kLastFrame);
+    EXPECT_FALSE(viewer->Playing());
+    EXPECT_EQ(viewer->btnPlay->text(), "Play");
+}
+
+TEST_F(ReplayViewerTest, DamagedChunkIsReportedAndTheFrameStays) {
+    std::vector<uint8_t> damaged = recording_->file;
+    // The last chunk's compressed bytes end just before the 12-byte end.
+    damaged[damaged.size() - 20] ^= 0xFF;
+    OpenWindow();
+    try {
+        viewer = std::make_unique<ReplayViewer>(*window, replay::ReplayReader(damaged));
+    } catch (const FormatError &) {
+        SUCCEED() << "refused while opening";
+        return;
+    }
+    viewer->ShowFrame(kLastFrame);
+    EXPECT_EQ(viewer->CurrentFrame(), 0);
+    ASSERT_EQ(boxes.Shown.size(), 1U);
+    EXPECT_EQ(boxes.Shown[0].Kind, MessageKind::Error);
+}
+
+class SaveContestTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        folder.AddColony("idle", "idle.so");
+        folder.AddColony("frame_forager", "forager.so");
+        OpenWindow();
+        ClickCheckBox(*window->chkPause);
+        Load();
+        target = QString::fromStdString((folder.Path() / "saved.replay").string());
+    }
+    QString target;
+};
+
+TEST_F(SaveContestTest, CtrlSSavesTheContestSinceTheLastRestart) {
+    for (int i = 0; i < 5; ++i) {
+        window->btnStepClick();
+    }
+    window->btnStartClick();
+    for (int i = 0; i < 7; ++i) {
+        window->btnStepClick();
+    }
+    boxes.SaveFileName = target;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keySequence(window.get(), QKeySequence::Save);
+    ASSERT_EQ(boxes.SaveQuestions, 1);
+    replay::ReplayReader reader = replay::ReplayReader::Open(target.toStdString());
+    EXPECT_EQ(reader.FirstFrame(), 0);
+    EXPECT_EQ(reader.LastFrame(), 8);
+    EXPECT_EQ(reader.Header().Slots[0].File, "forager.so");
+    EXPECT_EQ(reader.Header().Slots[1].Name, "Idle");
+    const WorldState saved = reader.Seek(8).World;
+    const WorldState live = CaptureWorld(window->CurrentArena(), false);
+    EXPECT_EQ(saved.GroundAmounts, live.GroundAmounts);
+    EXPECT_EQ(saved.RandomState, live.RandomState);
+    EXPECT_EQ(saved.Ants.size(), live.Ants.size());
+    EXPECT_EQ(window->OutstandingDeactivations(), 1); // Pause only
+}
+
+TEST_F(SaveContestTest, CancelledDialogWritesNothing) {
+    window->btnStepClick();
+    boxes.SaveFileName.clear();
+    window->SaveContest();
+    EXPECT_EQ(boxes.SaveQuestions, 1);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(boxes.Shown.empty());
+}
+
+TEST_F(SaveContestTest, UnwritableFileIsReported) {
+    boxes.SaveFileName = QString::fromStdString((folder.Path() / "no" / "such.replay").string());
+    window->SaveContest();
+    ASSERT_EQ(boxes.Shown.size(), 1U);
+    EXPECT_TRUE(boxes.Shown[0].Text.contains("cannot write")) << boxes.Shown[0].Text.toStdString();
+}
+
+} // namespace
+} // namespace formicor::test
