@@ -10,7 +10,7 @@ namespace formicor::replay {
 
 namespace {
 // Small enough to keep recording cheap, strong enough on the alike columns.
-constexpr int kLevel = 9;
+constexpr int kLevel = 3;
 } // namespace
 
 std::vector<uint8_t> Compress(std::span<const uint8_t> bytes) {

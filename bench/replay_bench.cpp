@@ -1,0 +1,127 @@
+// Replays: what recording adds to a frame, how long a seek takes and how
+// large the sample match's replay is. Timings are reported, never asserted.
+#include "arena.h"
+#include "arena_generation.h"
+#include "arena_recorder.h"
+#include "frame.h"
+#include "message_sink.h"
+#include "plugin_library.h"
+#include "replay_reader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace formicor::bench {
+
+namespace {
+
+constexpr int32_t kSampleFrames = 3000;
+
+class PrintingSink : public MessageSink {
+  public:
+    void ShowMessage(const std::string &text) override { std::cerr << text << '\n'; }
+};
+
+const std::array<std::string, kSlotCount> &SampleFiles() {
+    static const std::array<std::string, kSlotCount> files = [] {
+        std::array<std::string, kSlotCount> names;
+        const char *colonies[] = {"castes", "gatherer", "raider", "trail_maker"};
+        for (size_t slot = 0; slot < std::size(colonies); ++slot) {
+            names[slot] = std::string(colonies[slot]) + LibrarySuffix();
+        }
+        return names;
+    }();
+    return files;
+}
+
+// The sample match: the four sample colonies, seed 1.
+std::unique_ptr<Arena> SampleMatch() {
+    auto arena = std::make_unique<Arena>(1);
+    PrintingSink sink;
+    for (size_t slot = 0; slot < 4; ++slot) {
+        LoadAI(arena->AISlots[slot], FORMICOR_SAMPLE_COLONY_DIR, SampleFiles()[slot], sink);
+    }
+    GenerateNew(*arena);
+    return arena;
+}
+
+replay::ArenaRecorder NewRecorder(const Arena &arena) {
+    return replay::ArenaRecorder(
+        replay::HeaderForSlots(arena, 1, SampleFiles(), FORMICOR_SAMPLE_COLONY_DIR));
+}
+
+// The sample match's replay, recorded once.
+const std::vector<uint8_t> &SampleReplay() {
+    static const std::vector<uint8_t> file = [] {
+        std::unique_ptr<Arena> arena = SampleMatch();
+        replay::ArenaRecorder recorder = NewRecorder(*arena);
+        recorder.Record(*arena, 0, {}, std::nullopt);
+        for (int32_t frame = 1; frame <= kSampleFrames; ++frame) {
+            const FrameReport report = RunFrame(*arena);
+            recorder.Record(*arena, report.Food, report.ColonyTotals, std::nullopt);
+        }
+        return recorder.Writer().FileBytes();
+    }();
+    return file;
+}
+
+// Frames of the sample match from frame 1 on, without and with recording:
+// the difference is recording's cost per frame.
+void BM_SampleFrame(benchmark::State &state) {
+    const bool recording = state.range(0) != 0;
+    std::unique_ptr<Arena> arena = SampleMatch();
+    replay::ArenaRecorder recorder = NewRecorder(*arena);
+    for (auto _ : state) {
+        if (arena->StepCount == kSampleFrames) {
+            state.PauseTiming();
+            arena = SampleMatch();
+            recorder = NewRecorder(*arena);
+            state.ResumeTiming();
+        }
+        const FrameReport report = RunFrame(*arena);
+        if (recording) {
+            recorder.Record(*arena, report.Food, report.ColonyTotals, std::nullopt);
+        }
+    }
+    state.SetLabel(recording ? "recorded" : "not recorded");
+}
+BENCHMARK(BM_SampleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A seek to a frame far from the one shown, in the sample match's replay.
+void BM_SeekFarFrame(benchmark::State &state) {
+    replay::ReplayReader reader(SampleReplay());
+    int32_t frame = 0;
+    for (auto _ : state) {
+        frame = (frame + 1237) % (kSampleFrames + 1);
+        benchmark::DoNotOptimize(reader.Seek(frame).World.Ants.size());
+    }
+}
+BENCHMARK(BM_SeekFarFrame)->Unit(benchmark::kMillisecond);
+
+// The next frame, as playing goes.
+void BM_SeekNextFrame(benchmark::State &state) {
+    replay::ReplayReader reader(SampleReplay());
+    int32_t frame = 0;
+    for (auto _ : state) {
+        frame = frame == kSampleFrames ? 0 : frame + 1;
+        benchmark::DoNotOptimize(reader.Seek(frame).World.Ants.size());
+    }
+}
+BENCHMARK(BM_SeekNextFrame)->Unit(benchmark::kMicrosecond);
+
+// The size of the sample match's replay, as counters.
+void BM_SampleReplaySize(benchmark::State &state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SampleReplay().size());
+    }
+    state.counters["bytes"] = static_cast<double>(SampleReplay().size());
+    state.counters["bytes_per_frame"] = static_cast<double>(SampleReplay().size()) / kSampleFrames;
+}
+BENCHMARK(BM_SampleReplaySize)->Iterations(1);
+
+} // namespace
+
+} // namespace formicor::bench
