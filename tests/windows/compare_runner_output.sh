@@ -1,6 +1,8 @@
 #!/bin/bash
 # Runs the same contests with the Linux runner and, under Wine, with the
-# Windows runner, and compares their standard output byte for byte.
+# Windows runner, and compares their standard output byte for byte. Each run
+# records a replay, which the other platform's runner prints back: that too
+# must equal the recording run's output.
 # Usage: compare_runner_output.sh LINUX_BUILD WINDOWS_BUILD SAMPLES TESTS WINE...
 # SAMPLES and TESTS: colony names separated by ';' (no suffix). WINE...: the
 # command that runs a Windows program.
@@ -19,11 +21,15 @@ mkdir -p "$out"
 compare() {
     local label=$1 linux_folder=$2 windows_folder=$3 names
     IFS=';' read -r -a names <<<"$4"
+    # Relative, so that the Windows runner needs no Windows path for it.
+    local windows_replay
+    windows_replay=$(realpath -m --relative-to="$windows_folder" "$out/$label.windows.replay")
     (cd "$linux_folder" &&
-        "$linux_build/bin/formicor-run" "${options[@]}" "${names[@]/%/.so}") \
-        >"$out/$label.linux" 2>"$out/$label.linux.err"
+        "$linux_build/bin/formicor-run" "${options[@]}" --record "$out/$label.linux.replay" \
+            "${names[@]/%/.so}") >"$out/$label.linux" 2>"$out/$label.linux.err"
     (cd "$windows_folder" &&
-        "${wine[@]}" "$windows_build/bin/formicor-run.exe" "${options[@]}" "${names[@]/%/.dll}") \
+        "${wine[@]}" "$windows_build/bin/formicor-run.exe" "${options[@]}" \
+            --record "$windows_replay" "${names[@]/%/.dll}") \
         >"$out/$label.windows" 2>"$out/$label.windows.err"
     if [ ! -s "$out/$label.linux" ]; then
         echo "$label: the Linux runner printed nothing" >&2
@@ -34,6 +40,18 @@ compare() {
         return 1
     fi
     echo "$label: $(wc -l <"$out/$label.linux") lines, the same on both"
+    "$linux_build/bin/formicor-run" --replay "$out/$label.windows.replay" --log --every 100 \
+        >"$out/$label.windows-replayed-on-linux"
+    (cd "$windows_folder" &&
+        "${wine[@]}" "$windows_build/bin/formicor-run.exe" --replay \
+            "$(realpath -m --relative-to="$windows_folder" "$out/$label.linux.replay")" \
+            --log --every 100) >"$out/$label.linux-replayed-on-windows"
+    if ! cmp "$out/$label.windows" "$out/$label.windows-replayed-on-linux" ||
+        ! cmp "$out/$label.linux" "$out/$label.linux-replayed-on-windows"; then
+        echo "$label: a replay printed differently on the other platform" >&2
+        return 1
+    fi
+    echo "$label: each platform's replay prints the same on the other"
 }
 
 status=0

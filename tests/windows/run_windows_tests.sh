@@ -22,10 +22,15 @@ if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
     cmake --install "$gtest/build"
 fi
 
+# zstd for the replays, built once from Debian's source package.
+zstd=$windows_build/zstd
+"$root/scripts/build-zstd-mingw.sh" "$zstd" "$jobs"
+
 cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMICOR_WERROR=ON \
     -DFORMICOR_BUILD_APP=OFF -DFORMICOR_BUILD_BENCH=OFF \
-    -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DFORMICOR_NATIVE_BUILD_DIR="$linux_build"
+    -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DFORMICOR_NATIVE_BUILD_DIR="$linux_build" \
+    -DFORMICOR_ZSTD_ROOT="$zstd"
 cmake --build "$windows_build" -j "$jobs" --target formicor-run formicor_windows_tests
 
 status=0
