@@ -25,8 +25,14 @@ apt-get $apt_options update -qq
 # shellcheck disable=SC2086
 (cd "$work" && apt-get $apt_options source --download-only -qq libzstd)
 (cd "$work" && dpkg-source --no-check -x libzstd_*.dsc source >/dev/null)
-make -C "$work/source/lib" -j "$jobs" libzstd.a CC=i686-w64-mingw32-gcc-posix \
-    AR=i686-w64-mingw32-ar MOREFLAGS="-O2" >/dev/null
+# Compression and decompression only; the library's own warnings go to a log
+# that is shown if the build fails.
+if ! make -C "$work/source/lib" -j "$jobs" libzstd.a CC=i686-w64-mingw32-gcc-posix \
+    AR=i686-w64-mingw32-ar MOREFLAGS="-O2" ZSTD_LIB_DICTBUILDER=0 ZSTD_LIB_DEPRECATED=0 \
+    >"$work/make.log" 2>&1; then
+    cat "$work/make.log" >&2
+    exit 1
+fi
 mkdir -p "$prefix/include" "$prefix/lib"
 cp "$work/source/lib/zstd.h" "$work/source/lib/zstd_errors.h" "$work/source/lib/zdict.h" \
     "$prefix/include/"

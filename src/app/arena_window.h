@@ -91,7 +91,7 @@ class TfrmArena : public QWidget {
     // Shows a recorded world (its log is left to the caller) with its
     // figures; shown marks the teams of the colony panel.
     void ShowRecordedFrame(const WorldState &world, const FrameReport &report,
-                           const std::array<bool, 12> &shown);
+                           const std::array<bool, kTeamCount> &shown);
     // An error report in the window's message box.
     void ReportError(const QString &text) { ShowMessageBox(MessageKind::Error, text); }
 
@@ -136,7 +136,7 @@ class TfrmArena : public QWidget {
 
     // The contest since the last Load or Restart, for Ctrl+S.
     std::unique_ptr<replay::ArenaRecorder> recorder_;
-    std::array<std::string, 12> slotFiles_;
+    std::array<std::string, kTeamCount> slotFiles_;
     uint64_t seed_ = 0;
     TColonyTotals shownTotals_{};
     bool viewerMode_ = false;

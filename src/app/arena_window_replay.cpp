@@ -75,7 +75,7 @@ void TfrmArena::EnterViewerMode(QWidget *bottom) {
 }
 
 void TfrmArena::ShowRecordedFrame(const WorldState &world, const FrameReport &report,
-                                  const std::array<bool, 12> &shown) {
+                                  const std::array<bool, kTeamCount> &shown) {
     ApplyWorld(*arena_, world);
     ShowFrameLabels(report);
     rtfColonies->SetLines(BuildColonyPanelText(*arena_, report.ColonyTotals, shown));

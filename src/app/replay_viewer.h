@@ -2,6 +2,7 @@
 
 #include "replay_markers.h"
 #include "replay_reader.h"
+#include "teams.h"
 
 #include <QWidget>
 
@@ -58,7 +59,7 @@ class ReplayViewer : public QWidget {
     TfrmArena &window_;
     replay::ReplayReader reader_;
     replay::ReplayOverview overview_;
-    std::array<bool, 12> shownTeams_{};
+    std::array<bool, kTeamCount> shownTeams_{};
     int32_t current_ = -1;
     // The log lines the arena's log holds now.
     size_t logShown_ = 0;

@@ -35,31 +35,6 @@ FrameReport ReadReport(ByteReader &in) {
     return report;
 }
 
-void WriteSlots(ByteWriter &out, const SlotIdentities &slots) {
-    for (const SlotIdentity &slot : slots) {
-        out.U8(slot.Loaded ? 1 : 0);
-        out.Text(slot.File);
-        out.Text(slot.Name);
-        out.Raw(slot.Digest);
-    }
-}
-
-SlotIdentities ReadSlots(ByteReader &in) {
-    SlotIdentities slots;
-    for (SlotIdentity &slot : slots) {
-        const uint8_t loaded = in.U8();
-        if (loaded > 1) {
-            in.Fail("a slot's loaded flag is " + std::to_string(loaded));
-        }
-        slot.Loaded = loaded == 1;
-        slot.File = in.Text(kMaxTextSize);
-        slot.Name = in.Text(255);
-        const std::span<const uint8_t> digest = in.Raw(slot.Digest.size());
-        std::memcpy(slot.Digest.data(), digest.data(), digest.size());
-    }
-    return slots;
-}
-
 void WriteCell(ByteWriter &out, const TCell &cell) {
     out.I32(cell.X);
     out.I32(cell.Y);
@@ -143,7 +118,7 @@ std::vector<uint8_t> EncodeSnapshot(const WorldState &world, const SnapshotConte
     out.I32(world.StepCount);
     out.U64(world.RandomState);
     WriteReport(out, context.LastReport);
-    WriteSlots(out, context.Slots);
+    WriteSlotIdentities(out, context.Slots);
     out.Raw(world.GroundKinds);
     out.Raw(world.GroundAmounts);
     out.Raw(world.Scents);
@@ -180,7 +155,7 @@ Snapshot DecodeSnapshot(std::span<const uint8_t> bytes) {
     world.StepCount = in.I32();
     world.RandomState = in.U64();
     snapshot.Context.LastReport = ReadReport(in);
-    snapshot.Context.Slots = ReadSlots(in);
+    snapshot.Context.Slots = ReadSlotIdentities(in);
     for (auto *grid : {&world.GroundKinds, &world.GroundAmounts, &world.Scents}) {
         const std::span<const uint8_t> cells = in.Raw(kCellCount);
         std::memcpy(grid->data(), cells.data(), cells.size());

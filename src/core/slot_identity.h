@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sha256.h"
+#include "teams.h"
 
 #include <array>
 #include <string>
@@ -16,6 +17,13 @@ struct SlotIdentity {
     Sha256Digest Digest{};
 };
 
-using SlotIdentities = std::array<SlotIdentity, 12>;
+using SlotIdentities = std::array<SlotIdentity, kTeamCount>;
+
+class ByteReader;
+class ByteWriter;
+
+// Each slot as u8 loaded, text file, text name, 32 bytes digest.
+void WriteSlotIdentities(ByteWriter &out, const SlotIdentities &slots);
+SlotIdentities ReadSlotIdentities(ByteReader &in);
 
 } // namespace formicor

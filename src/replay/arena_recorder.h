@@ -37,7 +37,7 @@ class ArenaRecorder {
 // The header of a contest: the seed, the slots' files, names and digests
 // (files resolved against folder) and the plug-in entries of loaded slots.
 ReplayHeader HeaderForSlots(const Arena &arena, uint64_t seed,
-                            const std::array<std::string, 12> &files,
+                            const std::array<std::string, kTeamCount> &files,
                             const std::filesystem::path &folder);
 
 } // namespace formicor::replay

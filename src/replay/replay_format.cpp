@@ -10,27 +10,6 @@ namespace {
 
 constexpr size_t kMaxTextSize = 1U << 20U;
 
-void WriteSlots(ByteWriter &out, const SlotIdentities &slots) {
-    for (const SlotIdentity &slot : slots) {
-        out.U8(slot.Loaded ? 1 : 0);
-        out.Text(slot.File);
-        out.Text(slot.Name);
-        out.Raw(slot.Digest);
-    }
-}
-
-SlotIdentities ReadSlots(ByteReader &in) {
-    SlotIdentities slots;
-    for (SlotIdentity &slot : slots) {
-        slot.Loaded = in.U8() != 0;
-        slot.File = in.Text(kMaxTextSize);
-        slot.Name = in.Text(255);
-        const std::span<const uint8_t> digest = in.Raw(slot.Digest.size());
-        std::memcpy(slot.Digest.data(), digest.data(), digest.size());
-    }
-    return slots;
-}
-
 uint32_t ReadCount(ByteReader &in, size_t smallestItem, const char *what) {
     const uint32_t count = in.U32();
     if (count > in.Remaining() / smallestItem) {
@@ -54,7 +33,7 @@ void WriteHeader(ByteWriter &out, const ReplayHeader &header) {
     for (const std::string &fault : header.LoadFaults) {
         out.Text(fault);
     }
-    WriteSlots(out, header.Slots);
+    WriteSlotIdentities(out, header.Slots);
 }
 
 ReplayHeader ReadHeader(ByteReader &in) {
@@ -76,7 +55,7 @@ ReplayHeader ReadHeader(ByteReader &in) {
     for (uint32_t i = 0; i < faults; ++i) {
         header.LoadFaults.push_back(in.Text(kMaxTextSize));
     }
-    header.Slots = ReadSlots(in);
+    header.Slots = ReadSlotIdentities(in);
     return header;
 }
 
