@@ -31,8 +31,9 @@ SeedScore FieldScore(const MatchRecord &withBase, int baseSlot, const MatchRecor
     if (!Usable(withBase) || !Usable(withNew)) {
         return std::nullopt;
     }
-    return PairScore(Places(withNew.outcome.slots)[newSlot],
-                     Places(withBase.outcome.slots)[baseSlot]);
+    const std::vector<int> places =
+        Places({withNew.outcome.slots[newSlot], withBase.outcome.slots[baseSlot]});
+    return PairScore(places[0], places[1]);
 }
 
 AbEvaluation EvaluateAb(bool headToHead, const std::vector<SeedScore> &scores,

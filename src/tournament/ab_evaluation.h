@@ -17,8 +17,9 @@ using SeedScore = std::optional<double>;
 // slot 1 (NEW is colony 1 of the lineups, BASE colony 0).
 SeedScore HeadToHeadScore(const MatchRecord &newSecond, const MatchRecord &newFirst);
 
-// In a field: NEW's place in its match against BASE's place in the same
-// match with BASE in NEW's slot.
+// In a field: NEW's result in its match against BASE's in the same match
+// with BASE in NEW's slot, ranked as a match ranks its colonies (count, then
+// energy; extinction last, the later the better).
 SeedScore FieldScore(const MatchRecord &withBase, int baseSlot, const MatchRecord &withNew,
                      int newSlot);
 

@@ -12,6 +12,8 @@ namespace {
 
 using namespace formicor::tournament;
 
+constexpr int kUsageError = 2;
+
 std::string RunnerBesideThisProgram() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -81,7 +83,8 @@ int main(int argc, char **argv) {
               "slots swapped, and the pair's score (0, 0.5, 1, 1.5 or 2) feeds a pentanomial "
               "sequential probability ratio test. With --opponents, each seed is played once "
               "with BASE and once with NEW in the same slot against the same opponents, and "
-              "NEW's place is compared with BASE's. The test stops when the log-likelihood "
+              "NEW's result (count, energy, extinction) is compared with BASE's. The test stops "
+              "when the log-likelihood "
               "ratio crosses a bound or after --max-pairs seeds.");
     AddMatchOptions(*abCommand, ab.match, true);
     abCommand->add_option("BASE", ab.base, "the colony as it was")->required();
@@ -133,7 +136,8 @@ int main(int argc, char **argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
-        return app.exit(error);
+        // Help is not an error; every bad command line ends with status 2.
+        return app.exit(error) == 0 ? 0 : kUsageError;
     }
     const CommandStreams streams{stdout, stderr, isatty(STDERR_FILENO) == 1};
     if (*runCommand) {
