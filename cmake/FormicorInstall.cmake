@@ -1,7 +1,8 @@
 # What `cmake --install` lays out under the prefix:
 #   lib/formicor/                 the programs and the sample colonies together:
 #                                 the window lists the plug-ins of its own folder
-#   bin/formicor, bin/formicor-run  symbolic links into lib/formicor
+#   bin/formicor, bin/formicor-run, bin/formicor-tournament
+#                                 symbolic links into lib/formicor
 #   include/formicor/plugin_api.h the one header a colony needs
 #   lib/cmake/Formicor/           the package: find_package(Formicor) gives
 #                                 Formicor::plugin_api, formicor_add_colony and
@@ -13,9 +14,11 @@ set(FORMICOR_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/formicor)
 set(FORMICOR_INSTALL_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Formicor)
 
 set(FORMICOR_INSTALLED_PROGRAMS formicor-run)
-if(TARGET formicor)
-    list(APPEND FORMICOR_INSTALLED_PROGRAMS formicor)
-endif()
+foreach(program formicor formicor-tournament)
+    if(TARGET ${program})
+        list(APPEND FORMICOR_INSTALLED_PROGRAMS ${program})
+    endif()
+endforeach()
 
 install(TARGETS ${FORMICOR_INSTALLED_PROGRAMS} EXPORT FormicorTargets
     RUNTIME DESTINATION ${FORMICOR_INSTALL_PROGRAM_DIR})

@@ -121,6 +121,31 @@ TEST(TournamentProcessTest, APlanRunThroughGnuParallelAndImportedRatesLikeRun) {
     EXPECT_TRUE(Contains(report.out, "4 matches finished, 0 failed")) << report.out;
 }
 
+// The array script as Slurm would start it: one task per line of the plan,
+// the task's number in SLURM_ARRAY_TASK_ID.
+TEST(TournamentProcessTest, TheSlurmArrayScriptPlaysOneLineOfThePlanPerTask) {
+    TemporaryFolder folder;
+    const auto plan =
+        RunTournamentTool({"plan", "--frames", "30", "--seeds", "2", "--db", folder / "plan.sqlite",
+                           TestColony("frame_forager"), TestColony("idle")});
+    ASSERT_EQ(plan.exitStatus, 0) << plan.err;
+    WriteText(folder / "matches.txt", plan.out);
+    for (const char *task : {"1", "2", "3"}) {
+        const auto result =
+            RunProgram({"/usr/bin/env", std::string("SLURM_ARRAY_TASK_ID=") + task, "/bin/sh",
+                        FORMICOR_SLURM_SCRIPT, folder / "matches.txt", folder / "results"});
+        EXPECT_EQ(result.exitStatus, std::string(task) == "3" ? 1 : 0) << task << result.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "results/2.jsonl"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "results/3.jsonl"));
+    const auto imported =
+        RunTournamentTool({"import", "--db", folder / "plan.sqlite", folder / "results/1.jsonl",
+                           folder / "results/2.jsonl"});
+    EXPECT_TRUE(Contains(imported.err, "2 matches imported")) << imported.err;
+    const auto report = RunTournamentTool({"report", "--db", folder / "plan.sqlite"});
+    EXPECT_TRUE(Contains(report.out, "2 matches finished, 0 failed")) << report.out;
+}
+
 TEST(TournamentProcessTest, AnIdenticalCopyIsNotFoundStronger) {
     TemporaryFolder folder;
     const std::string copy = folder / "forager_copy.so";
