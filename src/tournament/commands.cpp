@@ -355,9 +355,7 @@ int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams) {
         const AbPlan plan = PlanAb(colonies, seeds);
         const PlayerSettings settings = Player(options.match, streams);
         ResultsDb db(options.match.db);
-        AbRecord definition{colonies[0],       colonies[1],        {},
-                            settings.match,    plan.seeds,         options.sprt.elo0,
-                            options.sprt.elo1, options.sprt.alpha, options.sprt.beta};
+        AbRecord definition{colonies[0], colonies[1], {}, settings.match, plan.seeds, options.sprt};
         definition.opponents.assign(colonies.begin() + 2, colonies.end());
         db.StoreAb(definition);
         MatchPlayer player(db, settings);
@@ -495,9 +493,8 @@ int ReportResults(const std::string &dbPath, const std::string &report,
                 records.push_back(match && match->status != MatchStatus::kPlanned ? match
                                                                                   : std::nullopt);
             }
-            const SprtSettings sprt{test.elo0, test.elo1, test.alpha, test.beta};
             const AbEvaluation evaluation =
-                EvaluateAb(plan.headToHead, AbScores(plan, records), sprt);
+                EvaluateAb(plan.headToHead, AbScores(plan, records), test.sprt);
             sections.push_back(
                 {ColonyName(records, test.base), ColonyName(records, test.candidate), evaluation});
             std::fputs(

@@ -26,8 +26,4 @@ struct MatchSpec {
     std::vector<int> lineup;
 };
 
-// Standings every this many frames, for the population chart and the time of
-// an extinction: about a hundred samples in a match.
-int32_t SampleInterval(int32_t frames);
-
 } // namespace formicor::tournament

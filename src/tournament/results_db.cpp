@@ -313,10 +313,10 @@ void ResultsDb::StoreAb(const AbRecord &test) {
                           {"frames", test.settings.frames},
                           {"call_timeout_ms", test.settings.callTimeoutMs.value_or(-1)},
                           {"seeds", test.seeds},
-                          {"elo0", test.elo0},
-                          {"elo1", test.elo1},
-                          {"alpha", test.alpha},
-                          {"beta", test.beta}};
+                          {"elo0", test.sprt.elo0},
+                          {"elo1", test.sprt.elo1},
+                          {"alpha", test.sprt.alpha},
+                          {"beta", test.sprt.beta}};
     const Statement statement =
         Prepare(db_, "INSERT OR IGNORE INTO ab_tests (definition) VALUES (?1)");
     Bind(statement.get(), 1, definition.dump());
@@ -343,10 +343,10 @@ std::vector<AbRecord> ResultsDb::AllAbTests() {
             test.settings.callTimeoutMs = timeout;
         }
         test.seeds = definition.value("seeds", std::vector<uint64_t>{});
-        test.elo0 = definition.value("elo0", 0.0);
-        test.elo1 = definition.value("elo1", 10.0);
-        test.alpha = definition.value("alpha", 0.05);
-        test.beta = definition.value("beta", 0.05);
+        test.sprt.elo0 = definition.value("elo0", test.sprt.elo0);
+        test.sprt.elo1 = definition.value("elo1", test.sprt.elo1);
+        test.sprt.alpha = definition.value("alpha", test.sprt.alpha);
+        test.sprt.beta = definition.value("beta", test.sprt.beta);
         tests.push_back(test);
     }
     return tests;

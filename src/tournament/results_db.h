@@ -2,6 +2,7 @@
 
 #include "match_outcome.h"
 #include "match_spec.h"
+#include "sprt.h"
 
 #include <optional>
 #include <stdexcept>
@@ -33,7 +34,7 @@ struct AbRecord {
     std::vector<Colony> opponents;
     MatchSettings settings;
     std::vector<uint64_t> seeds;
-    double elo0 = 0, elo1 = 0, alpha = 0, beta = 0;
+    SprtSettings sprt;
 };
 
 class DatabaseError : public std::runtime_error {

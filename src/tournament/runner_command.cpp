@@ -1,5 +1,6 @@
 #include "runner_command.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -25,6 +26,10 @@ std::string SignalName(int signal) {
 }
 
 } // namespace
+
+int32_t SampleInterval(int32_t frames) {
+    return std::max(1, frames / 100);
+}
 
 std::vector<std::string> RunnerArguments(const std::string &runner, const MatchSettings &settings,
                                          uint64_t seed, const std::vector<std::string> &files) {

@@ -9,6 +9,10 @@
 
 namespace formicor::tournament {
 
+// Standings every this many frames, for the population chart and the time of
+// an extinction: about a hundred samples in a match.
+int32_t SampleInterval(int32_t frames);
+
 // The runner's command line for one match: JSON output, standings sampled
 // through the match, the colonies' files in slot order.
 std::vector<std::string> RunnerArguments(const std::string &runner, const MatchSettings &settings,

@@ -28,10 +28,6 @@ std::vector<int> ShuffledOrder(int n, uint64_t block) {
 
 } // namespace
 
-int32_t SampleInterval(int32_t frames) {
-    return std::max(1, frames / 100);
-}
-
 std::vector<uint64_t> SeedRange(int count) {
     std::vector<uint64_t> seeds(std::max(0, count));
     std::iota(seeds.begin(), seeds.end(), uint64_t{1});

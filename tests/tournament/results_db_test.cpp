@@ -78,15 +78,8 @@ TEST(ResultsDbTest, SlotOrderFramesCallLimitAndFileContentsTellMatchesApart) {
 TEST(ResultsDbTest, AbTestsAreKeptOnce) {
     TemporaryFolder folder;
     ResultsDb db(folder / "results.sqlite");
-    const AbRecord test{{"/c/a.so", "aa"},
-                        {"/c/b.so", "bb"},
-                        {{"/c/o.so", "oo"}},
-                        MatchSettings{200, 40},
-                        {1, 2, 3},
-                        0,
-                        5,
-                        0.05,
-                        0.1};
+    const AbRecord test{{"/c/a.so", "aa"},      {"/c/b.so", "bb"}, {{"/c/o.so", "oo"}},
+                        MatchSettings{200, 40}, {1, 2, 3},         {0, 5, 0.05, 0.1}};
     db.StoreAb(test);
     db.StoreAb(test);
     const auto tests = db.AllAbTests();
@@ -95,7 +88,8 @@ TEST(ResultsDbTest, AbTestsAreKeptOnce) {
     EXPECT_EQ(tests[0].opponents[0].sha256, "oo");
     EXPECT_EQ(tests[0].settings.callTimeoutMs, 40);
     EXPECT_EQ(tests[0].seeds, (std::vector<uint64_t>{1, 2, 3}));
-    EXPECT_DOUBLE_EQ(tests[0].beta, 0.1);
+    EXPECT_DOUBLE_EQ(tests[0].sprt.beta, 0.1);
+    EXPECT_DOUBLE_EQ(tests[0].sprt.elo1, 5);
 }
 
 TEST(ResultsDbTest, AFileThatIsNotADatabaseIsReportedAndLeftAlone) {
