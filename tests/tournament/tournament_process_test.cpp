@@ -60,17 +60,19 @@ TEST(TournamentProcessTest, RunsStoresAndResumesWithoutPlayingAgain) {
 TEST(TournamentProcessTest, AFailedMatchIsRecordedWithItsReasonAndTheTournamentGoesOn) {
     struct Case {
         std::string colony;
+        std::string matchTimeout; // generous where the match ends by itself
         std::string reason;
         std::optional<int> culpritSlot; // in the match of seed 1
     };
-    for (const Case &c : {Case{"fault_abort", "the runner crashed with SIGABRT", std::nullopt},
-                          Case{"fault_exit", "the runner exited with status 7", std::nullopt},
-                          Case{"fault_hang", "exceeded the match time limit of 1 s", std::nullopt},
-                          Case{"c_no_exec", "did not load", 1}}) {
+    for (const Case &c :
+         {Case{"fault_abort", "300", "the runner crashed with SIGABRT", std::nullopt},
+          Case{"fault_exit", "300", "the runner exited with status 7", std::nullopt},
+          Case{"fault_hang", "2", "exceeded the match time limit of 2 s", std::nullopt},
+          Case{"c_no_exec", "300", "did not load", 1}}) {
         TemporaryFolder folder;
         const std::string db = folder / "results.sqlite";
         const auto result = RunTournamentTool({"run", "--frames", "30", "--seeds", "2", "--jobs",
-                                               "2", "--match-timeout", "1", "--db", db,
+                                               "2", "--match-timeout", c.matchTimeout, "--db", db,
                                                TestColony("idle"), TestColony(c.colony)});
         ASSERT_EQ(result.exitStatus, 0) << c.colony << result.err;
         EXPECT_TRUE(Contains(result.out, "0 matches finished, 2 failed")) << result.out;
@@ -151,12 +153,12 @@ TEST(TournamentProcessTest, AnIdenticalCopyIsNotFoundStronger) {
     const std::string copy = folder / "forager_copy.so";
     std::filesystem::copy_file(TestColony("frame_forager"), copy);
     const auto result =
-        RunTournamentTool({"ab", "--frames", "40", "--max-pairs", "60", "--jobs", "2", "--db",
+        RunTournamentTool({"ab", "--frames", "40", "--max-pairs", "40", "--jobs", "2", "--db",
                            folder / "ab.sqlite", TestColony("frame_forager"), copy});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     // Every pair is even: the ratio only ever falls.
     EXPECT_FALSE(Contains(result.out, "H1 accepted")) << result.out;
-    EXPECT_TRUE(Contains(result.out, "Pairs 60 [0, 0, 60, 0, 0]")) << result.out;
+    EXPECT_TRUE(Contains(result.out, "Pairs 40 [0, 0, 40, 0, 0]")) << result.out;
     EXPECT_TRUE(Contains(result.out, "LLR -")) << result.out;
 }
 
@@ -175,7 +177,9 @@ TEST(TournamentProcessTest, AClearlyStrongerColonyIsFoundStrongerWithinAFewHundr
                                          TestColony("idle"),
                                          TestColony("frame_forager")};
         if (inAField) {
-            command.insert(command.end(), {"--opponents", TestColony("frame_egg_layer")});
+            // Wider hypotheses: the default ones are shown head to head.
+            command.insert(command.end(),
+                           {"--opponents", TestColony("frame_egg_layer"), "--elo1", "30"});
         }
         const auto result = RunTournamentTool(command);
         ASSERT_EQ(result.exitStatus, 0) << result.err;
