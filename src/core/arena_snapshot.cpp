@@ -199,7 +199,7 @@ SnapshotContext RestoreSnapshot(Arena &arena, std::span<const uint8_t> bytes) {
 
 void NameSlots(Arena &arena, const SlotIdentities &slots) {
     for (size_t team = 0; team < arena.AISlots.size(); ++team) {
-        if (arena.AISlots[team].Module != nullptr) {
+        if (arena.AISlots[team].IsLoaded()) {
             continue;
         }
         TAIInfo &info = arena.AISlots[team].Info;

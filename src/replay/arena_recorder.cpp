@@ -46,7 +46,7 @@ ReplayHeader HeaderForSlots(const Arena &arena, uint64_t seed,
     header.Seed = seed;
     for (size_t team = 0; team < arena.AISlots.size(); ++team) {
         SlotIdentity &slot = header.Slots[team];
-        slot.Loaded = arena.AISlots[team].Module != nullptr;
+        slot.Loaded = arena.AISlots[team].IsLoaded();
         slot.File = files[team];
         slot.Name = arena.TeamName(static_cast<uint8_t>(team));
         if (slot.Loaded) {
