@@ -16,6 +16,13 @@ constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr UINT_PTR kPauseKeySubclass = 1;
 
+// The outer size of the window for a client area of width x height.
+SIZE FrameSize(int width, int height) {
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, WS_EX_CONTROLPARENT);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
 HFONT WindowFont(DWORD pitch) {
     return CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch | FF_SWISS,
@@ -101,11 +108,11 @@ void TfrmArena::CreateComponents() {
     fixedPitchFont_ = WindowFont(FIXED_PITCH);
     const wchar_t *windowClass = ObjectWindowClass<TfrmArena>(
         L"FormicorArena", GetSysColorBrush(COLOR_BTNFACE), LoadCursorW(nullptr, IDC_ARROW));
+    const SIZE frame = FrameSize(kFullClientWidth, kClientHeight);
     frmArena = CreateWindowExW(WS_EX_CONTROLPARENT, windowClass, L"Formicor v2", kWindowStyle,
-                               CW_USEDEFAULT, CW_USEDEFAULT, kFullClientWidth, kClientHeight,
-                               nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                               CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), this);
     SendMessageW(frmArena, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    SetClientWidth(kFullClientWidth);
 
     PlaceControlsPanel();
     PlacePluginPanel();
@@ -143,9 +150,8 @@ void TfrmArena::PlacePluginPanel() {
 // The window sizes itself to its visible components: the client area is
 // width x 512 inside a fixed border.
 void TfrmArena::SetClientWidth(int width) {
-    RECT frame{0, 0, width, kClientHeight};
-    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, WS_EX_CONTROLPARENT);
-    SetWindowPos(frmArena, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+    const SIZE frame = FrameSize(width, kClientHeight);
+    SetWindowPos(frmArena, nullptr, 0, 0, frame.cx, frame.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -1,11 +1,12 @@
 #!/bin/bash
 # Starts formicor.exe on the display, finds its window by its caption, checks
-# the size of its client area, closes it by the system's means and expects
-# the program to end normally.
-# Usage: check_program_window.sh FORMICOR_EXE WINE...
+# the size of its client area as the program sees it,
+# closes it by the system's means and expects the program to end normally.
+# Usage: check_program_window.sh FORMICOR_EXE CLOSE_WINDOW_EXE WINE...
 set -uo pipefail
 exe=$1
-shift
+closer=$2
+shift 2
 wine=("$@")
 
 "${wine[@]}" "$exe" &
@@ -25,16 +26,25 @@ if [ -z "$window" ]; then
     echo "no window captioned \"Formicor v2\" appeared" >&2
     status=1
 else
-    echo "window: $window"
-    # The client area is the only child window of exactly 817 x 512 pixels.
-    id=$(awk '{print $1}' <<<"$window")
-    if ! xwininfo -id "$id" -tree | grep -q ' 817x512+'; then
-        xwininfo -id "$id" -tree >&2
-        echo "no client area of 817 x 512" >&2
-        status=1
-    fi
+    echo "X window: $window"
 fi
-"${wine[@]}" taskkill /im formicor.exe >/dev/null 2>&1
+# Closing by the system's means (the close command of the window's menu)
+# ends the program like Quit.
+client=$("${wine[@]}" "$closer" "Formicor v2" | tr -d '\r')
+echo "client area: $client"
+if [ "$client" != "817x512" ]; then
+    echo "the program measures its client area as \"$client\"" >&2
+    status=1
+fi
+for _ in $(seq 600); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.5
+done
+if kill -0 "$program" 2>/dev/null; then
+    echo "formicor.exe did not end after the close command" >&2
+    kill "$program"
+    status=1
+fi
 if ! wait "$program"; then
     echo "formicor.exe did not end normally" >&2
     status=1

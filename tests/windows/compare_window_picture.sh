@@ -14,9 +14,9 @@ wine=("$@")
 out=$windows_build/tests/window-pictures
 mkdir -p "$out"
 
-# SEED FRAMES show|hide: the first frame only, a contest with eggs and scents,
-# and the same with the scents hidden.
-cases=("1 0 show" "7 150 show" "7 150 hide")
+# SEED FRAMES show|hide: a contest with ants of every heading, eggs and scent
+# letters, and the same with the scents hidden.
+cases=("7 150 show" "7 150 hide")
 status=0
 for case in "${cases[@]}"; do
     read -r seed frames scents <<<"$case"

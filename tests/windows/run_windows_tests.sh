@@ -28,7 +28,7 @@ cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DFORMICOR_BUILD_APP=OFF -DFORMICOR_BUILD_BENCH=OFF \
     -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DFORMICOR_NATIVE_BUILD_DIR="$linux_build"
 cmake --build "$windows_build" -j "$jobs" --target formicor-run formicor_windows_tests \
-    formicor_win32 formicor_window_tests formicor_window_picture
+    formicor_win32 formicor_window_tests formicor_window_picture formicor_close_window
 
 status=0
 ctest --test-dir "$windows_build/tests/windows" --output-on-failure --no-tests=error || status=$?

@@ -3,7 +3,7 @@
 //   formicor_window_picture FOLDER SEED FRAMES show|hide field|window OUT.ppm COLONY...
 // The script: Pause, Hide scents if asked, the colonies selected, Load (a new
 // arena and one frame), then FRAMES clicks on Step. "field" writes the 512 x
-// 512 pixels of the field, "window" the whole window with its frame.
+// 512 pixels of the field, "window" the window's whole client area.
 #include "arena.h"
 #include "teams.h"
 #include "window_driver.h"
@@ -89,7 +89,8 @@ int main(int argc, char *argv[]) {
     RECT place{0, 0, 512, 512};
     HWND source = window->pbxField.Handle();
     if (wholeWindow) {
-        GetWindowRect(window->frmArena, &place);
+        GetClientRect(window->frmArena, &place);
+        MapWindowPoints(window->frmArena, HWND_DESKTOP, reinterpret_cast<POINT *>(&place), 2);
         source = nullptr;
     }
     HDC dc = GetDC(source);
