@@ -308,6 +308,24 @@ TEST(Win32Window, ReadOutsShowColoniesInTeamColoursAndAnsiNames) {
     EXPECT_EQ(inspector[1].Text, "Ant of Fourmi\xC3\xA9");
 }
 
+TEST(Win32Window, InspectorFollowsTheFramesUnderARestingPointer) {
+    DrivenWindow window(TestColonies());
+    Click(window->chkPause);
+    ASSERT_TRUE(SelectPlugins(*window, {"idle.dll"}));
+    Click(window->btnLoad);
+    const TCell home = TeamHomes[0];
+    POINT resting{home.X * 8 + 2, home.Y * 8 + 5};
+    ClientToScreen(window->pbxField.Handle(), &resting);
+    ASSERT_TRUE(SetCursorPos(resting.x, resting.y));
+    Click(window->btnStep);
+    const TextLines &inspector = window->rtfStats.Lines();
+    ASSERT_GE(inspector.size(), 3U);
+    EXPECT_EQ(inspector[0].Text, "X: " + std::to_string(home.X) + "; Y: " + std::to_string(home.Y));
+    EXPECT_EQ(inspector[1].Text, "Ant of Idle");
+    EXPECT_EQ(inspector[2].Text.rfind("  E: ", 0), 0U);
+    EXPECT_NE(inspector[2].Text.find("; T: 2"), std::string::npos) << inspector[2].Text;
+}
+
 struct KeyCase {
     std::vector<std::pair<UINT, WPARAM>> keys;
     const char *caption;
