@@ -73,6 +73,8 @@ class TAnt : public TTeamTile {
     bool TakeAction();
     TCell RelativeCell(int32_t side, int32_t ahead) const;
     void StepInto(int32_t x, int32_t y);
+    // Counts a fight between two colonies: its loser's ant is dead.
+    void CountFight(uint8_t winner, uint8_t loser);
 };
 
 } // namespace formicor
