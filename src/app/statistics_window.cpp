@@ -20,6 +20,8 @@ namespace formicor {
 namespace {
 
 constexpr int kRedrawPeriodMs = 250;
+// About the width of a chart's plot area in pixels.
+constexpr size_t kMaxPoints = 500;
 
 struct StatisticEntry {
     const char *Label;
@@ -67,6 +69,9 @@ QChart *NewChart(const QString &title) {
     chart->setPlotAreaBackgroundBrush(QColor(128, 128, 128));
     chart->setPlotAreaBackgroundVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
+    QFont small = chart->legend()->font();
+    small.setPixelSize(9);
+    chart->legend()->setFont(small);
     chart->setMargins(QMargins(2, 2, 2, 2));
     auto *frames = new QValueAxis(chart);
     frames->setLabelFormat(QStringLiteral("%d"));
@@ -89,7 +94,7 @@ StatisticsWindow::StatisticsWindow(const ContestHistory &history, QWidget *paren
     // Closing the arena window still ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Formicor statistics"));
-    resize(560, 640);
+    resize(600, 900);
     charts_[0] = NewChart(QStringLiteral("Ants and eggs"));
     charts_[1] = NewChart(QStringLiteral("Energy of ants and eggs"));
     charts_[2] = NewChart(QString());
@@ -130,51 +135,67 @@ ChartFigure StatisticsWindow::StatisticFigure() const {
 }
 
 void StatisticsWindow::Redraw() {
-    charts_[2]->setTitle(choice_->currentText());
+    if (drawnColonies_ != history_.Colonies()) {
+        drawnColonies_ = history_.Colonies();
+        for (QChart *chart : charts_) {
+            MakeSeries(*chart);
+        }
+    }
+    if (charts_[2]->title() != choice_->currentText()) {
+        charts_[2]->setTitle(choice_->currentText());
+    }
     RedrawChart(*charts_[0], ChartFigure::Count);
     RedrawChart(*charts_[1], ChartFigure::Energy);
     RedrawChart(*charts_[2], StatisticFigure());
 }
 
-// One series per colony, named after it; the axes span what is drawn.
-void StatisticsWindow::RedrawChart(QChart &chart, ChartFigure figure) {
-    const std::vector<HistoryColony> &colonies = history_.Colonies();
-    const std::vector<FrameSample> &samples = history_.Samples();
-    QList<QAbstractSeries *> series = chart.series();
-    if (series.size() != static_cast<qsizetype>(colonies.size())) {
-        chart.removeAllSeries();
-        series.clear();
-        for (size_t i = 0; i < colonies.size(); ++i) {
-            auto *line = new QLineSeries(&chart);
-            chart.addSeries(line);
-            line->attachAxis(Axis(chart, Qt::Horizontal));
-            line->attachAxis(Axis(chart, Qt::Vertical));
-            series.append(line);
-        }
-    }
-    int32_t low = 0;
-    int32_t high = 1;
-    for (size_t i = 0; i < colonies.size(); ++i) {
-        auto *line = static_cast<QLineSeries *>(series[static_cast<qsizetype>(i)]);
-        const int team = colonies[i].Team;
-        line->setName(QString::fromStdString(DisplayText(colonies[i].Name)));
-        QPen pen(ToQColor(TeamColors[team].Packed()));
+// One series per colony, named by its team and name, in its team colour.
+void StatisticsWindow::MakeSeries(QChart &chart) {
+    chart.removeAllSeries();
+    for (const HistoryColony &colony : drawnColonies_) {
+        auto *line = new QLineSeries(&chart);
+        line->setName(QStringLiteral("%1 %2")
+                          .arg(colony.Team)
+                          .arg(QString::fromStdString(DisplayText(colony.Name))));
+        QPen pen(ToQColor(TeamColors[colony.Team].Packed()));
         pen.setWidth(2);
         line->setPen(pen);
+        chart.addSeries(line);
+        line->attachAxis(Axis(chart, Qt::Horizontal));
+        line->attachAxis(Axis(chart, Qt::Vertical));
+    }
+}
+
+// At most kMaxPoints points a line, evenly spread, the latest frame always
+// among them; the axes span what is drawn.
+void StatisticsWindow::RedrawChart(QChart &chart, ChartFigure figure) {
+    const std::vector<FrameSample> &samples = history_.Samples();
+    const size_t count = samples.size();
+    const size_t stride = std::max<size_t>(1, (count + kMaxPoints - 1) / kMaxPoints);
+    const QList<QAbstractSeries *> series = chart.series();
+    int32_t low = 0;
+    int32_t high = 1;
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        const int team = drawnColonies_[static_cast<size_t>(i)].Team;
         QList<QPointF> points;
-        points.reserve(static_cast<qsizetype>(samples.size()));
-        for (const FrameSample &sample : samples) {
-            const int32_t value = FigureOf(sample, team, figure);
+        points.reserve(static_cast<qsizetype>(count / stride + 1));
+        for (size_t k = 0; k < count; ++k) {
+            if (k % stride != 0 && k + 1 != count) {
+                continue;
+            }
+            const int32_t value = FigureOf(samples[k], team, figure);
             low = std::min(low, value);
             high = std::max(high, value);
-            points.append(QPointF(sample.Frame, value));
+            points.append(QPointF(samples[k].Frame, value));
         }
-        line->replace(points);
+        static_cast<QLineSeries *>(series[i])->replace(points);
     }
     const int32_t first = samples.empty() ? 0 : samples.front().Frame;
     const int32_t last = samples.empty() ? 1 : std::max(samples.back().Frame, first + 1);
     Axis(chart, Qt::Horizontal)->setRange(first, last);
-    Axis(chart, Qt::Vertical)->setRange(low, high + (high - low) / 20);
+    QValueAxis *values = Axis(chart, Qt::Vertical);
+    values->setRange(low, high);
+    values->applyNiceNumbers();
 }
 
 void StatisticsWindow::showEvent(QShowEvent *event) {

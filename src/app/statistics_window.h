@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contest_history.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -11,8 +13,6 @@ class QLineSeries;
 class QTimer;
 
 namespace formicor {
-
-class ContestHistory;
 
 // The figures a chart of the statistics window plots, one line per colony.
 enum class ChartFigure {
@@ -52,6 +52,7 @@ class StatisticsWindow : public QWidget {
   private:
     ChartFigure StatisticFigure() const;
     void Redraw();
+    void MakeSeries(QChart &chart);
     void RedrawChart(QChart &chart, ChartFigure figure);
 
     const ContestHistory &history_;
@@ -60,6 +61,7 @@ class StatisticsWindow : public QWidget {
     QTimer *redrawTimer_ = nullptr;
     uint64_t drawnRevision_ = 0;
     bool drawn_ = false;
+    std::vector<HistoryColony> drawnColonies_;
 };
 
 } // namespace formicor

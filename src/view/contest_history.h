@@ -13,6 +13,7 @@ namespace formicor {
 struct HistoryColony {
     int Team = 0;
     std::string Name;
+    bool operator==(const HistoryColony &) const = default;
 };
 
 // The figures of every team at the end of one frame.

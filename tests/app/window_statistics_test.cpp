@@ -123,7 +123,8 @@ TEST_F(StatisticsTest, ChartsShowWhatTheRunnerPrintsForTheSameSeed) {
     EXPECT_GT(fights, 0) << "the contest should have fights to compare";
     const QList<QAbstractSeries *> series = statistics->CountChart()->series();
     ASSERT_EQ(series.size(), 4);
-    EXPECT_EQ(series[0]->name(), "Castes");
+    EXPECT_EQ(series[0]->name(), "0 Castes");
+    EXPECT_EQ(series[3]->name(), "3 Trail Maker");
     EXPECT_EQ(static_cast<QLineSeries *>(series[1])->pen().color(), QColor(0, 0, 255));
 }
 

@@ -43,6 +43,7 @@ TEST(ContestHistoryTest, KeepsEveryFrameWhileThereIsRoom) {
 TEST(ContestHistoryTest, StaysWithinItsCapacityAndKeepsTheLatestFrame) {
     ContestHistory history(8);
     history.Reset({{2, "Two"}});
+    RecordFrames(history, 1, 8);
     for (int32_t last = 9; last <= 1000; ++last) {
         RecordFrames(history, last, last);
         ASSERT_LE(history.Samples().size(), 8U + 1U);
