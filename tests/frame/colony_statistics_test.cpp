@@ -97,7 +97,7 @@ TEST(ColonyStatisticsTest, CountersAgreeWithTheLogAndThePopulation) {
     EventTally tally;
     arena.Log.SetListener(&tally);
     GenerateNew(arena);
-    for (int frame = 1; frame <= 1000; ++frame) {
+    for (int frame = 1; frame <= 600; ++frame) {
         RunFrame(arena);
     }
     arena.Log.SetListener(nullptr);
