@@ -170,9 +170,9 @@ void TfrmArena::btnStartClick() {
 
 void TfrmArena::ResetHistory() {
     std::vector<HistoryColony> colonies;
-    for (int team = 0; team < kSlotCount; ++team) {
-        if (arena_->AISlots[team].Module != nullptr) {
-            colonies.push_back({team, arena_->TeamName(static_cast<uint8_t>(team))});
+    for (TeamId team = 0; team < kTeamCount; ++team) {
+        if (arena_->AISlots[team].IsLoaded()) {
+            colonies.push_back({team, arena_->TeamName(team)});
         }
     }
     history_->Reset(std::move(colonies));

@@ -1,7 +1,7 @@
 #include "ant.h"
 #include "arena.h"
 #include "geometry.h"
-#include "log_format.h"
+#include "text_format.h"
 #include "wrapping_int.h"
 
 namespace formicor {
@@ -27,8 +27,8 @@ void TAnt::MoveTo(int32_t x, int32_t y) {
     const std::string mover = arena_.TeamName(Team);
     const std::string defender = arena_.TeamName(occupant->Team);
     if (occupant->IsFresh()) {
-        arena_.Log.Append(FormatLog("Fresh ant of %s killed by an ant of %s at [%d,%d]",
-                                    {defender, mover, x, y}));
+        arena_.Log.Append(FormatText("Fresh ant of %s killed by an ant of %s at [%d,%d]",
+                                     {defender, mover, x, y}));
         ++arena_.Statistics[occupant->Team].Killed;
         occupant.reset();
         StepInto(x, y);
@@ -37,24 +37,24 @@ void TAnt::MoveTo(int32_t x, int32_t y) {
     const int32_t attack = WrapMul(Aggression, Energy);
     const int32_t defence = WrapMul(occupant->Aggression, occupant->Energy);
     if (attack > defence) {
-        arena_.Log.Append(FormatLog("Ant of %s won fight against ant of %s (%d vs %d) at [%d,%d]",
-                                    {mover, defender, attack, defence, x, y}));
+        arena_.Log.Append(FormatText("Ant of %s won fight against ant of %s (%d vs %d) at [%d,%d]",
+                                     {mover, defender, attack, defence, x, y}));
         CountFight(Team, occupant->Team);
         occupant.reset();
         StepInto(x, y);
     } else if (attack < defence) {
-        arena_.Log.Append(FormatLog("Ant of %s lost fight against ant of %s (%d vs %d) at [%d,%d]",
-                                    {mover, defender, attack, defence, x, y}));
+        arena_.Log.Append(FormatText("Ant of %s lost fight against ant of %s (%d vs %d) at [%d,%d]",
+                                     {mover, defender, attack, defence, x, y}));
         CountFight(occupant->Team, Team);
         arena_.RetireAnt(*this);
         Expired = true;
     } else {
-        arena_.Log.Append(FormatLog("No ants won a fight at [%d,%d] (%d(%s) vs %d(%s))",
-                                    {x, y, attack, mover, defence, defender}));
+        arena_.Log.Append(FormatText("No ants won a fight at [%d,%d] (%d(%s) vs %d(%s))",
+                                     {x, y, attack, mover, defence, defender}));
     }
 }
 
-void TAnt::CountFight(uint8_t winner, uint8_t loser) {
+void TAnt::CountFight(TeamId winner, TeamId loser) {
     ++arena_.Statistics[winner].FightsWon;
     ++arena_.Statistics[loser].FightsLost;
     ++arena_.Statistics[loser].Killed;

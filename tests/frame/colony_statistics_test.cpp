@@ -105,7 +105,7 @@ TEST(ColonyStatisticsTest, CountersAgreeWithTheLogAndThePopulation) {
     int fights = 0;
     for (size_t team = 0; team < samples.size(); ++team) {
         const ColonyStatistics &counted = arena.Statistics[team];
-        const std::string name = arena.TeamName(static_cast<uint8_t>(team));
+        const std::string name = arena.TeamName(static_cast<TeamId>(team));
         SCOPED_TRACE(name);
         EXPECT_EQ(counted.AntsBorn, tally.born[name]);
         EXPECT_EQ(counted.EggsLost, tally.eggsLost[name]);
