@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -18,9 +21,12 @@ namespace formicor {
 
 class Arena;
 class ColoredTextView;
+class ContestHistory;
 class FieldView;
 class LogView;
 class Picture;
+class StatisticsWindow;
+class WindowShortcuts;
 struct FrameReport;
 
 // The arena window: the field, the read-outs and the commands over one
@@ -71,6 +77,22 @@ class TfrmArena : public QWidget {
     int32_t OutstandingDeactivations() const { return DeactivationCount; }
     const Arena &CurrentArena() const { return *arena_; }
 
+    // Starts a contest as the command line asks: the files (paths taken
+    // relative to the working folder) go into slots 0, 1, 2 ..., and with a
+    // seed the new arena draws from a source seeded with it, so that it is
+    // the contest the headless runner plays for that seed.
+    void StartContest(std::optional<uint64_t> seed, const std::vector<std::string> &files);
+    // Shows the statistics window beside this one.
+    void ShowStatistics();
+    // Lists the plug-in folder again, keeping the selection by file name.
+    void RereadPluginFolder();
+
+    // How the colonies of the current contest fared, frame by frame.
+    const ContestHistory &History() const { return *history_; }
+    // The statistics window once it was first shown, else null.
+    StatisticsWindow *Statistics() const { return statistics_; }
+    WindowShortcuts &Shortcuts() const { return *shortcuts_; }
+
   protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,11 +115,17 @@ class TfrmArena : public QWidget {
     void FocusChanged(bool active);
     void RefreshInspectorUnderPointer();
     void ShowFrameLabels(const FrameReport &report);
+    bool LoadFiles(const std::filesystem::path &folder, const std::vector<std::string> &files);
+    void ResetHistory();
+    void KeepNormalSize();
 
     int32_t DeactivationCount = 0;
     std::unique_ptr<Picture> FieldBitmap;
 
     std::unique_ptr<Arena> arena_;
+    std::unique_ptr<ContestHistory> history_;
+    StatisticsWindow *statistics_ = nullptr;
+    WindowShortcuts *shortcuts_ = nullptr;
     std::filesystem::path pluginFolder_;
     MessageBoxes &boxes_;
     // Whether the program's loss of focus is counted: the window's and the

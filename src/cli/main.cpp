@@ -46,8 +46,13 @@ the frame, the team, the colony name, its count (ants and eggs) and its energy
 Standard output, --json: one object per line.
   {"seed": S, "plugins": [{"team": T, "file": "...", "loaded": B, "name": "..."}, ...]}
   {"frame": F, "log": "..."}       each event-log line, with --log only
-  {"frame": F, "colonies": [{"team": T, "name": "...", "count": C, "energy": E}, ...]}
+  {"frame": F, "colonies": [{"team": T, "name": "...", "count": C, "energy": E,
+    "born": B, "eggs_lost": L, "starved": S, "killed": K,
+    "fights_won": W, "fights_lost": X}, ...]}
   {"frame": F, "fault": "..."}     a plug-in fault; frame 0 while loading
+A colony's record also counts what happened to it since the arena was built:
+eggs hatched (born) and eggs that could not hatch (eggs_lost), ants that
+starved, ants killed by other ants or hatching eggs, fights won and lost.
 Every text is valid UTF-8; bytes that are not become U+FFFD.
 
 A fault inside a plug-in ends its frame where it happens, as in the window: the

@@ -92,6 +92,7 @@ class Run : public MessageSink, public EventLogListener {
                                            [](const auto &ant) { return ant != nullptr; });
         try {
             lastTotals_ = RunFrame(arena_).ColonyTotals;
+            lastStatistics_ = arena_.Statistics;
         } catch (const PluginFault &fault) {
             ++summary_.faults;
             Message(std::string("plug-in fault: ") + fault.what());
@@ -114,7 +115,7 @@ class Run : public MessageSink, public EventLogListener {
         for (TeamId team = 0; team < kTeamCount; ++team) {
             if (arena_.AISlots[team].IsLoaded()) {
                 standings.push_back({team, arena_.TeamName(team), lastTotals_[team].Count,
-                                     lastTotals_[team].EnergySum});
+                                     lastTotals_[team].EnergySum, lastStatistics_[team]});
             }
         }
         return standings;
@@ -138,6 +139,7 @@ class Run : public MessageSink, public EventLogListener {
     std::vector<std::string> loadFaults_;
     // The totals of the last frame that completed; a faulted frame has none.
     TColonyTotals lastTotals_{};
+    TColonyStatistics lastStatistics_{};
 };
 
 } // namespace

@@ -32,6 +32,7 @@ void TAnt::Step(const TCell &cell) {
     }
     Energy = WrapSub(Energy, WrapAdd(WrapMul(3, Aggression), 7));
     if (Energy <= 0) {
+        ++arena_.Statistics[Team].Starved;
         arena_.RetireAnt(*this);
         Expired = true;
     }

@@ -73,6 +73,8 @@ class TAnt : public TTeamTile {
     TCell RelativeCell(int32_t side, int32_t ahead) const;
     void MoveTo(int32_t x, int32_t y);
     void StepInto(int32_t x, int32_t y);
+    // Counts a fight between two colonies: its loser's ant is dead.
+    void CountFight(TeamId winner, TeamId loser);
 };
 
 } // namespace formicor

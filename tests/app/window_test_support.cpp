@@ -48,6 +48,11 @@ void WindowTest::OpenWindow() {
     window->show();
 }
 
+void WindowTest::ActivateWindow() {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}
+
 void WindowTest::Load(const std::vector<std::string> &names) {
     QListWidget &list = *window->flsAIs;
     for (int row = 0; row < list.count(); ++row) {

@@ -56,6 +56,8 @@ class PluginFolder {
 class WindowTest : public ::testing::Test {
   protected:
     void OpenWindow();
+    // Makes the window the active one, so that it takes keys and shortcuts.
+    void ActivateWindow();
     // Selects the listed plug-ins (all when names is empty) and presses Load.
     void Load(const std::vector<std::string> &names = {});
 
