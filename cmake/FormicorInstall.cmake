@@ -1,8 +1,11 @@
 # What `cmake --install` lays out under the prefix:
 #   lib/formicor/                 the programs and the sample colonies together:
 #                                 the window lists the plug-ins of its own folder
-#   bin/formicor, bin/formicor-run  symbolic links into lib/formicor
+#   bin/formicor, bin/formicor-run, bin/formicor-tournament
+#                                 symbolic links into lib/formicor
 #   include/formicor/plugin_api.h the one header a colony needs
+#   include/formicor/ant_kit.h    the sample colonies' helpers
+#   share/formicor/               the author's guide and the samples' sources
 #   lib/cmake/Formicor/           the package: find_package(Formicor) gives
 #                                 Formicor::plugin_api, formicor_add_colony and
 #                                 the programs as Formicor::formicor-run ...
@@ -13,9 +16,11 @@ set(FORMICOR_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/formicor)
 set(FORMICOR_INSTALL_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Formicor)
 
 set(FORMICOR_INSTALLED_PROGRAMS formicor-run)
-if(TARGET formicor)
-    list(APPEND FORMICOR_INSTALLED_PROGRAMS formicor)
-endif()
+foreach(program formicor formicor-tournament)
+    if(TARGET ${program})
+        list(APPEND FORMICOR_INSTALLED_PROGRAMS ${program})
+    endif()
+endforeach()
 
 install(TARGETS ${FORMICOR_INSTALLED_PROGRAMS} EXPORT FormicorTargets
     RUNTIME DESTINATION ${FORMICOR_INSTALL_PROGRAM_DIR})
@@ -37,7 +42,16 @@ foreach(program ${FORMICOR_INSTALLED_PROGRAMS})
 endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/include/formicor/plugin_api.h
+    ${PROJECT_SOURCE_DIR}/colonies/ant_kit.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/formicor)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-colony.md
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor)
+foreach(sample ${FORMICOR_SAMPLE_COLONIES})
+    get_target_property(sources ${sample} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(c|cpp)$")
+    list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/colonies/)
+    install(FILES ${sources} DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor/colonies)
+endforeach()
 
 # The package.
 set_target_properties(formicor_plugin_api PROPERTIES EXPORT_NAME plugin_api)

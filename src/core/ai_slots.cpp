@@ -69,7 +69,7 @@ bool LoadAI(TAISlot &slot, const std::filesystem::path &folder, const std::strin
 }
 
 void UnloadAI(TAISlot &slot) {
-    if (slot.Module == nullptr) {
+    if (!slot.IsLoaded()) {
         return;
     }
     CloseLibrary(slot.Module);

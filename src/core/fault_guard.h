@@ -9,6 +9,14 @@ namespace formicor {
 // escaping it comes back as a description instead of ending the process.
 // Returns an empty string when the call finished normally. Outside guarded
 // calls the signals keep their default action.
+//
+// The rule for everything a guarded call can reach: on Linux a fault
+// long-jumps straight back here, skipping the destructors of every frame in
+// between, the program's own operations included (a plug-in that hands an
+// operation a bad pointer faults inside that operation). So an operation
+// reads and copies whatever the plug-in hands it before it allocates
+// anything or changes any state; a fault while copying then leaves nothing
+// half-done and nothing leaked behind.
 std::string RunGuarded(void (*call)(void *), void *data);
 
 // Runs call(data) and describes a C++ exception escaping it; empty when none

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "sprt.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace formicor::tournament {
+
+// The options that describe matches, shared by run, ab and plan.
+struct MatchOptions {
+    int32_t frames = 3000;
+    int seeds = 0;                  // 0: the command's default
+    std::vector<uint64_t> seedList; // used instead of 1..seeds when given
+    int jobs = 1;
+    std::string db = "formicor-results.sqlite";
+    double matchTimeoutSeconds = 600;
+    std::optional<int32_t> callTimeoutMs;
+    std::string report; // HTML file; empty: none
+    std::string runner; // formicor-run
+};
+
+struct RunCommandOptions {
+    MatchOptions match;
+    std::vector<std::string> colonies;
+    int groupSize = 12;
+};
+
+struct AbCommandOptions {
+    MatchOptions match;
+    std::string base;
+    std::string candidate;
+    std::vector<std::string> opponents;
+    SprtSettings sprt;
+    int maxPairs = 1000;
+};
+
+// Where a command writes: results on out, messages and progress on err.
+struct CommandStreams {
+    std::FILE *out = stdout;
+    std::FILE *err = stderr;
+    bool errIsTerminal = false;
+};
+
+// Each returns the process's exit status: 0 done, 1 the work failed (for
+// example a results file that cannot be opened), 2 a bad command line.
+int RunTournament(const RunCommandOptions &options, const CommandStreams &streams);
+int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams);
+int PlanTournament(const RunCommandOptions &options, const CommandStreams &streams);
+int ImportResults(const std::string &db, const std::vector<std::string> &files,
+                  const CommandStreams &streams);
+int ReportResults(const std::string &db, const std::string &report, const CommandStreams &streams);
+
+} // namespace formicor::tournament

@@ -1,0 +1,156 @@
+// formicor-tournament: tournaments and A/B tests of colonies, played by
+// formicor-run processes, with the results kept in an SQLite file.
+#include "commands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace formicor::tournament;
+
+constexpr int kUsageError = 2;
+
+std::string RunnerBesideThisProgram() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? "formicor-run" : (self.parent_path() / "formicor-run").string();
+}
+
+void AddMatchOptions(CLI::App &command, MatchOptions &options, bool playing) {
+    command.add_option("--frames", options.frames, "frames a match runs")
+        ->check(CLI::Range(1, 2147483647))
+        ->capture_default_str();
+    command.add_option("--seeds", options.seeds, "play seeds 1..N")->check(CLI::PositiveNumber);
+    command.add_option("--seed-list", options.seedList, "play these seeds instead (A,B,...)")
+        ->delimiter(',')
+        ->excludes("--seeds");
+    command.add_option("--db", options.db, "the SQLite results file")->capture_default_str();
+    command
+        .add_option("--call-timeout", options.callTimeoutMs,
+                    "the runner's time limit in ms for one plug-in call, passed on when the "
+                    "runner supports it")
+        ->check(CLI::Range(1, 2147483647));
+    command.add_option("--runner", options.runner, "the formicor-run to use")
+        ->capture_default_str();
+    if (playing) {
+        command.add_option("--jobs,-j", options.jobs, "matches at once")
+            ->check(CLI::Range(1, 1024))
+            ->capture_default_str();
+        command
+            .add_option("--match-timeout", options.matchTimeoutSeconds,
+                        "seconds after which a match is stopped and recorded as failed")
+            ->check(CLI::PositiveNumber)
+            ->capture_default_str();
+        command.add_option("--report", options.report, "write an HTML report to this file");
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    CLI::App app{"Tournaments and A/B tests of Formicor colonies. Every match is one "
+                 "formicor-run process; every finished match is stored at once in an SQLite "
+                 "file, and the same command again resumes where it stopped.",
+                 "formicor-tournament"};
+    app.require_subcommand(1);
+    app.fallthrough(false);
+
+    MatchOptions defaults;
+    defaults.jobs = std::max(1u, std::thread::hardware_concurrency());
+    defaults.runner = RunnerBesideThisProgram();
+
+    RunCommandOptions run{defaults, {}, 12};
+    CLI::App *runCommand = app.add_subcommand(
+        "run", "A tournament of 2 or more colonies over many seeds. The slot order rotates "
+               "from seed to seed so that every colony holds every slot equally often; more "
+               "colonies than the group size play in balanced groups. A match ranks the "
+               "colonies by ants and eggs at the last frame, then energy; a colony that died "
+               "out ranks below the living, a later extinction above an earlier. Ratings: "
+               "Bradley-Terry on the Elo scale with 95% intervals. Seeds default to 1..100.");
+    AddMatchOptions(*runCommand, run.match, true);
+    runCommand->add_option("--group-size", run.groupSize, "most colonies in one match")
+        ->check(CLI::Range(2, 12))
+        ->capture_default_str();
+    runCommand->add_option("colonies", run.colonies, "colony library files")->required();
+
+    AbCommandOptions ab{defaults, {}, {}, {}, {}, 1000};
+    CLI::App *abCommand = app.add_subcommand(
+        "ab", "Is NEW stronger than BASE? Head to head, each seed is played twice with the "
+              "slots swapped, and the pair's score (0, 0.5, 1, 1.5 or 2) feeds a pentanomial "
+              "sequential probability ratio test. With --opponents, each seed is played once "
+              "with BASE and once with NEW in the same slot against the same opponents, and "
+              "NEW's result (count, energy, extinction) is compared with BASE's. The test stops "
+              "when the log-likelihood "
+              "ratio crosses a bound or after --max-pairs seeds.");
+    AddMatchOptions(*abCommand, ab.match, true);
+    abCommand->add_option("BASE", ab.base, "the colony as it was")->required();
+    abCommand->add_option("NEW", ab.candidate, "the colony as it is now")->required();
+    abCommand->add_option("--opponents", ab.opponents, "play in a field of these colonies");
+    abCommand->add_option("--elo0", ab.sprt.elo0, "H0: NEW is this much stronger (Elo)")
+        ->capture_default_str();
+    abCommand->add_option("--elo1", ab.sprt.elo1, "H1: NEW is this much stronger (Elo)")
+        ->capture_default_str();
+    abCommand->add_option("--alpha", ab.sprt.alpha, "chance of accepting H1 when H0 holds")
+        ->check(CLI::Range(1e-6, 0.5))
+        ->capture_default_str();
+    abCommand->add_option("--beta", ab.sprt.beta, "chance of accepting H0 when H1 holds")
+        ->check(CLI::Range(1e-6, 0.5))
+        ->capture_default_str();
+    abCommand->add_option("--max-pairs", ab.maxPairs, "stop after this many seeds")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+
+    RunCommandOptions plan{defaults, {}, 12};
+    CLI::App *planCommand = app.add_subcommand(
+        "plan", "Print one self-contained formicor-run command line per match of the "
+                "tournament that run would play (absolute paths), and note the matches in "
+                "the results file. Run the lines anywhere (GNU parallel, parallel "
+                "--sshlogin, a Slurm job array), keep each line's standard output, and read "
+                "them back with import.");
+    AddMatchOptions(*planCommand, plan.match, false);
+    planCommand->add_option("--group-size", plan.groupSize, "most colonies in one match")
+        ->check(CLI::Range(2, 12))
+        ->capture_default_str();
+    planCommand->add_option("colonies", plan.colonies, "colony library files")->required();
+
+    std::string importDb = defaults.db;
+    std::vector<std::string> importFiles;
+    CLI::App *importCommand = app.add_subcommand(
+        "import", "Read the JSON output of planned runner command lines into the results file.");
+    importCommand->add_option("--db", importDb, "the SQLite results file")->capture_default_str();
+    importCommand->add_option("results", importFiles, "files holding formicor-run --json output")
+        ->required()
+        ->check(CLI::ExistingFile);
+
+    std::string reportDb = defaults.db;
+    std::string reportFile;
+    CLI::App *reportCommand = app.add_subcommand(
+        "report", "Recompute the standings and A/B verdicts from the results file.");
+    reportCommand->add_option("--db", reportDb, "the SQLite results file")->capture_default_str();
+    reportCommand->add_option("--report", reportFile, "write an HTML report to this file");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &error) {
+        // Help is not an error; every bad command line ends with status 2.
+        return app.exit(error) == 0 ? 0 : kUsageError;
+    }
+    const CommandStreams streams{stdout, stderr, isatty(STDERR_FILENO) == 1};
+    if (*runCommand) {
+        return RunTournament(run, streams);
+    }
+    if (*abCommand) {
+        return RunAbTest(ab, streams);
+    }
+    if (*planCommand) {
+        return PlanTournament(plan, streams);
+    }
+    if (*importCommand) {
+        return ImportResults(importDb, importFiles, streams);
+    }
+    return ReportResults(reportDb, reportFile, streams);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace formicor::tournament {
+
+// A colony's count (ants and eggs) at a sampled frame.
+struct PopulationSample {
+    int32_t frame = 0;
+    int32_t count = 0;
+};
+
+// What one slot's colony did in a match.
+struct SlotResult {
+    std::string name;
+    int32_t count = 0;     // at the last frame
+    int32_t energy = 0;    // at the last frame
+    int32_t extinctAt = 0; // first sampled frame with nothing left; 0 while alive
+    std::vector<PopulationSample> samples;
+};
+
+// A match as the runner reported it. A failed match keeps its reason and,
+// where the output names it, the slot whose colony caused it.
+struct MatchOutcome {
+    bool failed = false;
+    std::string reason;
+    std::optional<int> culpritSlot;
+    uint64_t seed = 0;
+    int32_t lastFrame = 0;
+    std::vector<std::string> files; // as the runner printed them, slot order
+    std::vector<SlotResult> slots;
+    int faults = 0;
+};
+
+// Reads the runner's --json output. Unknown records and fields are ignored.
+// A colony that did not load, or output without final standings, makes the
+// match failed.
+MatchOutcome ParseRunnerOutput(const std::string &jsonLines, int32_t expectedFrames);
+
+// The slot named in a fault message such as "... (team 3) failed ...".
+std::optional<int> SlotNamedIn(const std::string &message);
+
+} // namespace formicor::tournament

@@ -1,0 +1,55 @@
+#include "match_player.h"
+
+#include "child_processes.h"
+#include "runner_command.h"
+
+namespace formicor::tournament {
+
+MatchPlayer::MatchPlayer(ResultsDb &db, PlayerSettings settings)
+    : db_(db), settings_(std::move(settings)) {}
+
+std::vector<std::string> MatchPlayer::Command(const MatchOrder &order) const {
+    std::vector<std::string> files;
+    for (const Colony &colony : order.lineup) {
+        files.push_back(colony.file);
+    }
+    return RunnerArguments(settings_.runner, settings_.match, order.seed, files);
+}
+
+void MatchPlayer::Play(const std::vector<MatchOrder> &orders, const Report &report,
+                       const Enough &enough) {
+    ChildProcesses children(settings_.matchTimeoutSeconds);
+    size_t next = 0;
+    auto startMore = [&] {
+        while (next < orders.size() && children.Running() < static_cast<size_t>(settings_.jobs) &&
+               !enough()) {
+            const MatchOrder &order = orders[next];
+            const std::optional<MatchRecord> stored =
+                db_.Find(order.seed, settings_.match, order.lineup);
+            if (stored && stored->status != MatchStatus::kPlanned) {
+                report(next++, *stored, false);
+                continue;
+            }
+            children.Start(next++, Command(order));
+        }
+    };
+    startMore();
+    while (children.Running() > 0) {
+        const auto [index, process] = children.WaitOne();
+        const MatchOrder &order = orders[index];
+        MatchRecord match;
+        match.seed = order.seed;
+        match.settings = settings_.match;
+        match.lineup = order.lineup;
+        match.command = ShellLine(Command(order));
+        match.outcome =
+            OutcomeOfProcess(process, settings_.match.frames, settings_.matchTimeoutSeconds);
+        match.status = match.outcome.failed ? MatchStatus::kFailed : MatchStatus::kFinished;
+        match.seconds = process.seconds;
+        db_.Store(match);
+        report(index, match, true);
+        startMore();
+    }
+}
+
+} // namespace formicor::tournament

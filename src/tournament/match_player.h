@@ -1,0 +1,47 @@
+#pragma once
+
+#include "results_db.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace formicor::tournament {
+
+// One match to play: the seed and the colonies in slot order.
+struct MatchOrder {
+    uint64_t seed = 0;
+    std::vector<Colony> lineup;
+};
+
+struct PlayerSettings {
+    std::string runner; // path of formicor-run
+    MatchSettings match;
+    int jobs = 1;
+    double matchTimeoutSeconds = 600;
+};
+
+// Plays matches as runner processes, several at once, and stores each in
+// the database as soon as it ends. A match already stored (played or failed)
+// is not played again.
+class MatchPlayer {
+  public:
+    // index: the match's place in the list; played: false when it came from
+    // the database.
+    using Report = std::function<void(size_t index, const MatchRecord &match, bool played)>;
+    // Asked before each new match starts; true stops starting more.
+    using Enough = std::function<bool()>;
+
+    MatchPlayer(ResultsDb &db, PlayerSettings settings);
+    void Play(
+        const std::vector<MatchOrder> &orders, const Report &report,
+        const Enough &enough = [] { return false; });
+
+    std::vector<std::string> Command(const MatchOrder &order) const;
+
+  private:
+    ResultsDb &db_;
+    PlayerSettings settings_;
+};
+
+} // namespace formicor::tournament

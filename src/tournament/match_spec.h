@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace formicor::tournament {
+
+// A colony library taking part: its path as the runner gets it and the
+// SHA-256 of its contents, which identifies it in the results.
+struct Colony {
+    std::string file;
+    std::string sha256;
+};
+
+// What the runner needs to play one match.
+struct MatchSettings {
+    int32_t frames = 3000;
+    std::optional<int32_t> callTimeoutMs;
+};
+
+// One match: colonies by index into the tournament's list, in slot order.
+struct MatchSpec {
+    uint64_t seed = 0;
+    std::vector<int> lineup;
+};
+
+} // namespace formicor::tournament

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "match_outcome.h"
+#include "match_spec.h"
+#include "sprt.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace formicor::tournament {
+
+enum class MatchStatus { kPlanned, kFinished, kFailed };
+
+// A match in the database: what identifies it (seed, frames, call time
+// limit, the colonies in slot order) and, once played, its outcome.
+struct MatchRecord {
+    uint64_t seed = 0;
+    MatchSettings settings;
+    std::vector<Colony> lineup;
+    std::string command;
+    MatchStatus status = MatchStatus::kPlanned;
+    MatchOutcome outcome;
+    double seconds = 0;
+};
+
+// An A/B test as asked for, so that a report can decide it again.
+struct AbRecord {
+    Colony base;
+    Colony candidate;
+    std::vector<Colony> opponents;
+    MatchSettings settings;
+    std::vector<uint64_t> seeds;
+    SprtSettings sprt;
+};
+
+class DatabaseError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The results file (SQLite). Every write is committed at once, so a stopped
+// tournament loses no finished match.
+class ResultsDb {
+  public:
+    explicit ResultsDb(const std::string &path);
+    ~ResultsDb();
+    ResultsDb(const ResultsDb &) = delete;
+    ResultsDb &operator=(const ResultsDb &) = delete;
+
+    std::optional<MatchRecord> Find(uint64_t seed, const MatchSettings &settings,
+                                    const std::vector<Colony> &lineup);
+    // The matches with this seed and these files (as the runner printed them).
+    std::vector<MatchRecord> FindByFiles(uint64_t seed, const std::vector<std::string> &files);
+    // Inserts the match or replaces the stored one with the same identity.
+    void Store(const MatchRecord &match);
+    std::vector<MatchRecord> AllMatches();
+
+    void StoreAb(const AbRecord &test);
+    std::vector<AbRecord> AllAbTests();
+
+  private:
+    void Execute(const std::string &sql);
+    sqlite3 *db_ = nullptr;
+};
+
+} // namespace formicor::tournament

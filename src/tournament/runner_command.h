@@ -1,0 +1,29 @@
+#pragma once
+
+#include "child_processes.h"
+#include "match_outcome.h"
+#include "match_spec.h"
+
+#include <string>
+#include <vector>
+
+namespace formicor::tournament {
+
+// Standings every this many frames, for the population chart and the time of
+// an extinction: about a hundred samples in a match.
+int32_t SampleInterval(int32_t frames);
+
+// The runner's command line for one match: JSON output, standings sampled
+// through the match, the colonies' files in slot order.
+std::vector<std::string> RunnerArguments(const std::string &runner, const MatchSettings &settings,
+                                         uint64_t seed, const std::vector<std::string> &files);
+
+// The arguments as one line for a POSIX shell, each quoted where needed.
+std::string ShellLine(const std::vector<std::string> &arguments);
+
+// The match as the runner's process ended it: its output read, or the
+// reason it failed (a crash, an exit status, the time limit).
+MatchOutcome OutcomeOfProcess(const ProcessResult &process, int32_t frames,
+                              double timeLimitSeconds);
+
+} // namespace formicor::tournament

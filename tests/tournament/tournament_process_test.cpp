@@ -1,0 +1,228 @@
+#include "results_db.h"
+#include "tournament_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace formicor::test {
+
+namespace {
+
+using tournament::MatchStatus;
+using tournament::ResultsDb;
+
+// The standings table: the lines from the header to the summary line.
+std::string Standings(const std::string &out) {
+    const size_t start = out.find("Rank ");
+    const size_t end = out.find(" matches finished");
+    return start == std::string::npos || end == std::string::npos ? ""
+                                                                  : out.substr(start, end - start);
+}
+
+TEST(TournamentProcessTest, RunsStoresAndResumesWithoutPlayingAgain) {
+    TemporaryFolder folder;
+    const std::string db = folder / "results.sqlite";
+    const std::vector<std::string> colonies{TestColony("frame_forager"), TestColony("idle"),
+                                            TestColony("frame_egg_layer")};
+    std::vector<std::string> command{"run",    "--frames", "40",   "--seeds", "3",
+                                     "--jobs", "2",        "--db", db};
+    command.insert(command.end(), colonies.begin(), colonies.end());
+    const auto first = RunTournamentTool(command);
+    ASSERT_EQ(first.exitStatus, 0) << first.err;
+    EXPECT_TRUE(Contains(first.err, "3 matches, 3 played now, 0 found")) << first.err;
+    EXPECT_TRUE(Contains(first.out, "Forager")) << first.out;
+    EXPECT_TRUE(Contains(first.out, "3 matches finished, 0 failed")) << first.out;
+    {
+        ResultsDb results(db);
+        const auto matches = results.AllMatches();
+        ASSERT_EQ(matches.size(), 3u);
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(matches[k].status, MatchStatus::kFinished);
+            EXPECT_EQ(matches[k].lineup.size(), 3u);
+            EXPECT_EQ(matches[k].lineup[0].sha256.size(), 64u);
+            EXPECT_EQ(matches[k].outcome.lastFrame, 40);
+            EXPECT_TRUE(Contains(matches[k].command, "--seed " + std::to_string(matches[k].seed)));
+        }
+    }
+    const auto again = RunTournamentTool(command);
+    ASSERT_EQ(again.exitStatus, 0) << again.err;
+    EXPECT_TRUE(Contains(again.err, "3 matches, 0 played now, 3 found")) << again.err;
+    EXPECT_EQ(Standings(again.out), Standings(first.out));
+    command[4] = "5";
+    const auto more = RunTournamentTool(command);
+    EXPECT_TRUE(Contains(more.err, "5 matches, 2 played now, 3 found")) << more.err;
+    const auto report = RunTournamentTool({"report", "--db", db});
+    ASSERT_EQ(report.exitStatus, 0) << report.err;
+    EXPECT_EQ(Standings(report.out), Standings(more.out));
+}
+
+TEST(TournamentProcessTest, AFailedMatchIsRecordedWithItsReasonAndTheTournamentGoesOn) {
+    struct Case {
+        std::string colony;
+        std::string matchTimeout; // generous where the match ends by itself
+        std::string reason;
+        std::optional<int> culpritSlot; // in the match of seed 1
+    };
+    for (const Case &c :
+         {Case{"fault_abort", "300", "the runner crashed with SIGABRT", std::nullopt},
+          Case{"fault_exit", "300", "the runner exited with status 7", std::nullopt},
+          Case{"fault_hang", "2", "exceeded the match time limit of 2 s", std::nullopt},
+          Case{"c_no_exec", "300", "did not load", 1}}) {
+        TemporaryFolder folder;
+        const std::string db = folder / "results.sqlite";
+        const auto result = RunTournamentTool({"run", "--frames", "30", "--seeds", "2", "--jobs",
+                                               "2", "--match-timeout", c.matchTimeout, "--db", db,
+                                               TestColony("idle"), TestColony(c.colony)});
+        ASSERT_EQ(result.exitStatus, 0) << c.colony << result.err;
+        EXPECT_TRUE(Contains(result.out, "0 matches finished, 2 failed")) << result.out;
+        EXPECT_TRUE(Contains(result.out, "failed: seed 2: ")) << result.out;
+        ResultsDb results(db);
+        const auto matches = results.AllMatches();
+        ASSERT_EQ(matches.size(), 2u) << c.colony;
+        for (const auto &match : matches) {
+            EXPECT_EQ(match.status, MatchStatus::kFailed) << c.colony;
+            EXPECT_TRUE(Contains(match.outcome.reason, c.reason)) << match.outcome.reason;
+            if (match.seed == 1) {
+                EXPECT_EQ(match.outcome.culpritSlot, c.culpritSlot) << c.colony;
+            }
+        }
+    }
+}
+
+TEST(TournamentProcessTest, APlanRunThroughGnuParallelAndImportedRatesLikeRun) {
+    TemporaryFolder folder;
+    const std::vector<std::string> colonies{TestColony("frame_forager"), TestColony("idle"),
+                                            TestColony("frame_egg_layer")};
+    auto with = [&](std::vector<std::string> command) {
+        command.insert(command.end(), colonies.begin(), colonies.end());
+        return command;
+    };
+    const auto run = RunTournamentTool(
+        with({"run", "--frames", "60", "--seed-list", "3,8,13,21", "--db", folder / "run.sqlite"}));
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const auto plan = RunTournamentTool(with(
+        {"plan", "--frames", "60", "--seed-list", "3,8,13,21", "--db", folder / "plan.sqlite"}));
+    ASSERT_EQ(plan.exitStatus, 0) << plan.err;
+    WriteText(folder / "matches.txt", plan.out);
+    EXPECT_EQ(std::count(plan.out.begin(), plan.out.end(), '\n'), 4);
+    // Each line is a command of its own; --group keeps every output whole.
+    const auto parallel =
+        RunProgram({"/bin/sh", "-c",
+                    std::string(FORMICOR_PARALLEL) + " --will-cite --group -j 2 < '" +
+                        folder / "matches.txt" + "' > '" + folder / "all.jsonl" + "'"});
+    ASSERT_EQ(parallel.exitStatus, 0) << parallel.err;
+    const auto imported =
+        RunTournamentTool({"import", "--db", folder / "plan.sqlite", folder / "all.jsonl"});
+    ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+    EXPECT_TRUE(Contains(imported.err, "4 matches imported")) << imported.err;
+    const auto report = RunTournamentTool({"report", "--db", folder / "plan.sqlite"});
+    ASSERT_EQ(report.exitStatus, 0) << report.err;
+    EXPECT_FALSE(Standings(run.out).empty());
+    EXPECT_EQ(Standings(report.out), Standings(run.out));
+    EXPECT_TRUE(Contains(report.out, "4 matches finished, 0 failed")) << report.out;
+}
+
+// The array script as Slurm would start it: one task per line of the plan,
+// the task's number in SLURM_ARRAY_TASK_ID.
+TEST(TournamentProcessTest, TheSlurmArrayScriptPlaysOneLineOfThePlanPerTask) {
+    TemporaryFolder folder;
+    const auto plan =
+        RunTournamentTool({"plan", "--frames", "30", "--seeds", "2", "--db", folder / "plan.sqlite",
+                           TestColony("frame_forager"), TestColony("idle")});
+    ASSERT_EQ(plan.exitStatus, 0) << plan.err;
+    WriteText(folder / "matches.txt", plan.out);
+    for (const char *task : {"1", "2", "3"}) {
+        const auto result =
+            RunProgram({"/usr/bin/env", std::string("SLURM_ARRAY_TASK_ID=") + task, "/bin/sh",
+                        FORMICOR_SLURM_SCRIPT, folder / "matches.txt", folder / "results"});
+        EXPECT_EQ(result.exitStatus, std::string(task) == "3" ? 1 : 0) << task << result.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "results/2.jsonl"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "results/3.jsonl"));
+    const auto imported =
+        RunTournamentTool({"import", "--db", folder / "plan.sqlite", folder / "results/1.jsonl",
+                           folder / "results/2.jsonl"});
+    EXPECT_TRUE(Contains(imported.err, "2 matches imported")) << imported.err;
+    const auto report = RunTournamentTool({"report", "--db", folder / "plan.sqlite"});
+    EXPECT_TRUE(Contains(report.out, "2 matches finished, 0 failed")) << report.out;
+}
+
+TEST(TournamentProcessTest, AnIdenticalCopyIsNotFoundStronger) {
+    TemporaryFolder folder;
+    const std::string copy = folder / "forager_copy.so";
+    std::filesystem::copy_file(TestColony("frame_forager"), copy);
+    const auto result =
+        RunTournamentTool({"ab", "--frames", "40", "--max-pairs", "40", "--jobs", "2", "--db",
+                           folder / "ab.sqlite", TestColony("frame_forager"), copy});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    // Every pair is even: the ratio only ever falls.
+    EXPECT_FALSE(Contains(result.out, "H1 accepted")) << result.out;
+    EXPECT_TRUE(Contains(result.out, "Pairs 40 [0, 0, 40, 0, 0]")) << result.out;
+    EXPECT_TRUE(Contains(result.out, "LLR -")) << result.out;
+}
+
+TEST(TournamentProcessTest, AClearlyStrongerColonyIsFoundStrongerWithinAFewHundredPairs) {
+    for (const bool inAField : {false, true}) {
+        TemporaryFolder folder;
+        std::vector<std::string> command{"ab",
+                                         "--frames",
+                                         "40",
+                                         "--max-pairs",
+                                         "300",
+                                         "--jobs",
+                                         "2",
+                                         "--db",
+                                         folder / "ab.sqlite",
+                                         TestColony("idle"),
+                                         TestColony("frame_forager")};
+        if (inAField) {
+            // Wider hypotheses: the default ones are shown head to head.
+            command.insert(command.end(),
+                           {"--opponents", TestColony("frame_egg_layer"), "--elo1", "30"});
+        }
+        const auto result = RunTournamentTool(command);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_TRUE(Contains(result.out, "Verdict: H1 accepted: NEW is stronger")) << result.out;
+        EXPECT_TRUE(Contains(result.out, inAField ? "in a field" : "head to head")) << result.out;
+        // The report decides it again from the file alone.
+        const auto report = RunTournamentTool({"report", "--db", folder / "ab.sqlite"});
+        EXPECT_TRUE(Contains(report.out, "Verdict: H1 accepted: NEW is stronger")) << report.out;
+    }
+}
+
+TEST(TournamentProcessTest, BadInputGetsAClearMessage) {
+    TemporaryFolder folder;
+    const std::string notADatabase = folder / "notes.sqlite";
+    WriteText(notADatabase, std::string(2048, 'n'));
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    };
+    for (const Case &c : {
+             Case{
+                 {"run", "--db", folder / "a.sqlite", TestColony("idle")}, 2, "2 or more colonies"},
+             Case{{"run", "--db", folder / "a.sqlite", TestColony("idle"), folder / "missing.so"},
+                  2,
+                  "cannot read the colony file"},
+             Case{{"run", "--frames", "0", TestColony("idle"), TestColony("idle")}, 2, "--frames"},
+             Case{{"run", "--seeds", "2", "--seed-list", "1", TestColony("idle")}, 2, "excludes"},
+             Case{{"run", "--db", notADatabase, TestColony("idle"), TestColony("frame_forager")},
+                  1,
+                  "not a results file"},
+             Case{{"report", "--db", folder / "none.sqlite"}, 1, "no results file"},
+             Case{{"import", "--db", folder / "b.sqlite", notADatabase}, 1, "0 matches imported"},
+             Case{{"sideways"}, 2, "subcommand"},
+             Case{{"run", "--jobs", "many", TestColony("idle")}, 2, "--jobs"},
+         }) {
+        const auto result = RunTournamentTool(c.arguments);
+        EXPECT_EQ(result.exitStatus, c.status) << c.arguments[0] << " " << result.err;
+        EXPECT_TRUE(Contains(result.err, c.message)) << result.err;
+    }
+    EXPECT_EQ(ReadText(notADatabase), std::string(2048, 'n'));
+}
+
+} // namespace
+
+} // namespace formicor::test

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "child_processes.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace formicor::test {
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents at the end.
+class TemporaryFolder {
+  public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder &) = delete;
+    TemporaryFolder &operator=(const TemporaryFolder &) = delete;
+    std::string operator/(const std::string &name) const { return (path_ / name).string(); }
+    const std::filesystem::path &Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// A test colony's full path, e.g. ".../test-colonies/idle.so".
+std::string TestColony(const std::string &name);
+
+// Runs a program to its end (time limit: five minutes) and returns what it did.
+tournament::ProcessResult RunProgram(const std::vector<std::string> &arguments);
+
+// formicor-tournament with these arguments; the runner given explicitly.
+tournament::ProcessResult RunTournamentTool(const std::vector<std::string> &arguments);
+
+std::string ReadText(const std::string &path);
+void WriteText(const std::string &path, const std::string &text);
+
+inline bool Contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace formicor::test
