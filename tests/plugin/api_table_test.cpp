@@ -195,7 +195,7 @@ TEST_F(ApiTableCopyTest, ColonyOverwritingItsTableFindsItWholeNextCall) {
     TAISlot &slot = arena.AISlots[2];
     UnloadAI(slot);
     ASSERT_TRUE(LoadAI(slot, ColonyFolder(), TestColonyFile("table_scribbler"), sink));
-    TAnt &ant = PlaceAnt(TCell{20, 20}, 2, 900);
+    TAnt &ant = PlaceAnt(arena, TCell{20, 20}, 2, 900);
     for (int call = 1; call <= 3; ++call) {
         const int32_t energyBefore = ant.Energy;
         Step(ant);
