@@ -88,10 +88,10 @@ class Run : public MessageSink, public EventLogListener {
     }
 
     void Frame(int32_t frame) {
-        summary_.antSteps += std::count_if(arena_.AntGrid.begin(), arena_.AntGrid.end(),
-                                           [](const auto &ant) { return ant != nullptr; });
+        FrameReport report;
         try {
-            lastTotals_ = RunFrame(arena_).ColonyTotals;
+            RunFrame(arena_, report);
+            lastTotals_ = report.ColonyTotals;
             lastStatistics_ = arena_.Statistics;
         } catch (const PluginFault &fault) {
             ++summary_.faults;
@@ -99,6 +99,7 @@ class Run : public MessageSink, public EventLogListener {
             BeforeOutput();
             streams_.output.Fault(frame, fault.what());
         }
+        summary_.antSteps += report.AntSteps;
         // Every line has been written already; the runner keeps none.
         arena_.Log.Clear();
         const bool due =

@@ -12,8 +12,7 @@ struct RunSummary {
     uint64_t seed = 0;
     int32_t frames = 0;
     int32_t faults = 0;
-    // Ants on the field at the start of each frame, summed: each is stepped
-    // once in that frame unless it is killed first or the frame faults.
+    // The ant steps of all frames, as their reports count them.
     int64_t antSteps = 0;
     double seconds = 0;
 };

@@ -13,6 +13,7 @@ namespace formicor {
 
 TAnt::TAnt(Arena &arena, int32_t energy, TeamId team) : TTeamTile(arena, energy, team) {
     Direction = static_cast<uint8_t>(arena.Rng.Random(4));
+    FillAntApi(api_, *this);
 }
 
 TColor TAnt::GetColor() {
@@ -39,11 +40,9 @@ void TAnt::Step(const TCell &cell) {
 }
 
 void TAnt::CallPlugin() {
-    TAntApi api;
-    FillAntApi(api, *this);
     const TExecAIProc entry = arena_.AISlots[Team].Entry;
     TAntMemory *memory = &Memory;
-    auto call = [&] { entry(api, memory); };
+    auto call = [&] { entry(api_, memory); };
     const std::string failure = RunGuardedCall(call);
     if (!failure.empty()) {
         throw PluginFault("The plug-in of " + arena_.TeamName(Team) + " (team " +
@@ -95,10 +94,6 @@ bool TAnt::TakeAction() {
     }
     StepFlags |= kActionTaken;
     return true;
-}
-
-TCell TAnt::RelativeCell(int32_t side, int32_t ahead) const {
-    return AddWrapped(Position, RotateByDirection(side, ahead, Direction));
 }
 
 } // namespace formicor

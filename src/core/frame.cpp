@@ -34,17 +34,18 @@ int32_t SampleGround(Arena &arena) {
     return food;
 }
 
-void StepAnts(Arena &arena, TColonyTotals &totals) {
+void StepAnts(Arena &arena, FrameReport &report) {
     for (int32_t x = 0; x < kFieldSize; ++x) {
         for (int32_t y = 0; y < kFieldSize; ++y) {
             TAnt *ant = arena.AntGrid[CellIndex(x, y)].get();
             if (ant == nullptr || ant->LastStep >= arena.StepCount) {
                 continue;
             }
+            ++report.AntSteps;
             ant->Step(TCell{x, y});
             ant->LastStep = arena.StepCount;
             if (!ant->Expired) {
-                AddToTotal(totals[ant->Team], ant->Energy);
+                AddToTotal(report.ColonyTotals[ant->Team], ant->Energy);
             }
             arena.FreeRetired();
         }
@@ -71,7 +72,7 @@ void RunFrame(Arena &arena, FrameReport &report) {
     arena.StepCount = WrapAdd(arena.StepCount, 1);
     report.StepCount = arena.StepCount;
     report.Food = SampleGround(arena);
-    StepAnts(arena, report.ColonyTotals);
+    StepAnts(arena, report);
     StepEggs(arena, report.ColonyTotals);
 }
 

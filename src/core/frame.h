@@ -22,6 +22,8 @@ struct FrameReport {
     int32_t StepCount = 0;
     // The food of the 69 sampled cells, not of the whole field.
     int32_t Food = 0;
+    // The ants whose step the ant pass began.
+    int32_t AntSteps = 0;
     TColonyTotals ColonyTotals{};
 };
 

@@ -8,7 +8,8 @@
 
 namespace formicor {
 
-TGroundTile::TGroundTile(Arena &arena, int32_t amount) : TTile(arena) {
+TGroundTile::TGroundTile(Arena &arena, GroundKind kind, int32_t amount)
+    : TTile(arena), kind_(kind) {
     if (amount >= 0 && amount <= kMaxGroundAmount) {
         Value = amount;
     } else {

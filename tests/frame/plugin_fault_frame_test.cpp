@@ -37,14 +37,17 @@ TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
     }
     ASSERT_NE(after, nullptr);
 
+    FrameReport faulted;
     try {
-        RunFrame(arena);
+        RunFrame(arena, faulted);
         FAIL() << "frame 3 ended without a fault";
     } catch (const PluginFault &fault) {
         EXPECT_NE(std::string(fault.what()).find("FaultsThirdStep"), std::string::npos)
             << fault.what();
     }
     EXPECT_EQ(arena.StepCount, 3);
+    // The ant before the faulting one and the faulting one began their steps.
+    EXPECT_EQ(faulted.AntSteps, 2);
     EXPECT_EQ(before->Age, 3);
     // The faulting step ended before the upkeep and before LastStep was set.
     EXPECT_EQ(faulting->Age, 3);
@@ -56,6 +59,7 @@ TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
 
     const FrameReport report = RunFrame(arena);
     EXPECT_EQ(report.StepCount, 4);
+    EXPECT_EQ(report.AntSteps, 3);
     EXPECT_EQ(faulting->Age, 4);
     EXPECT_EQ(faulting->Energy, 970);
     EXPECT_EQ(after->Age, 3);
