@@ -4,7 +4,6 @@
 #include "frame.h"
 #include "message_sink.h"
 #include "picture.h"
-#include "plugin_fault.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,10 +60,8 @@ void BM_FrameAndDraw(benchmark::State &state) {
         AddCrowd(arena, kCrowd);
         ants = CountAnts(arena);
         state.ResumeTiming();
-        try {
-            RunFrame(arena);
-        } catch (const PluginFault &fault) {
-            state.SkipWithError(fault.what());
+        if (const FrameReport report = RunFrame(arena); report.Faulted()) {
+            state.SkipWithError(report.Fault.c_str());
             break;
         }
         DrawField(arena, false, picture);

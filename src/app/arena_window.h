@@ -93,6 +93,7 @@ class TfrmArena : public QWidget {
     void FocusChanged(bool active);
     void RefreshInspectorUnderPointer();
     void ShowFrameLabels(const FrameReport &report);
+    void PauseAfterFault();
 
     int32_t DeactivationCount = 0;
     std::unique_ptr<Picture> FieldBitmap;

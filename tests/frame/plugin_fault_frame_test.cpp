@@ -4,7 +4,6 @@
 #include "arena_generation.h"
 #include "colony_loading.h"
 #include "frame.h"
-#include "plugin_fault.h"
 #include "teams.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +36,10 @@ TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
     }
     ASSERT_NE(after, nullptr);
 
-    try {
-        RunFrame(arena);
-        FAIL() << "frame 3 ended without a fault";
-    } catch (const PluginFault &fault) {
-        EXPECT_NE(std::string(fault.what()).find("FaultsThirdStep"), std::string::npos)
-            << fault.what();
-    }
+    const FrameReport faulted = RunFrame(arena);
+    ASSERT_TRUE(faulted.Faulted()) << "frame 3 ended without a fault";
+    EXPECT_NE(faulted.Fault.find("FaultsThirdStep"), std::string::npos) << faulted.Fault;
+    EXPECT_EQ(faulted.StepCount, 3);
     EXPECT_EQ(arena.StepCount, 3);
     EXPECT_EQ(before->Age, 3);
     // The faulting step ended before the upkeep and before LastStep was set.

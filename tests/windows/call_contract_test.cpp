@@ -122,6 +122,7 @@ TEST(WindowsCallContract, ExecAIPopsItsArgumentsAndKeepsCalleeSavedRegisters) {
         FillAntApi(api, ant);
         ExecAICallRecord record{};
         auto call = [&] { CallExecAIRecorded(arena.AISlots[0].Entry, &api, &ant.Memory, &record); };
+        const SteppedAntScope stepped(ant);
         ASSERT_EQ(RunGuardedCall(call), "") << name;
         EXPECT_EQ(record.EspAfter - record.EspBefore, 260U) << name;
         EXPECT_EQ(record.Ebx, kEbxMarker) << name;
