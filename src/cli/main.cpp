@@ -133,7 +133,8 @@ int main(int argc, char **argv) {
     const auto output =
         options.json ? MakeJsonOutput(results) : MakeTextOutput(results, options.frames);
     ProgressLine progress(stderr, IsTerminal(stderr), options.frames);
-    const RunSummary summary = RunContest(options, {*output, stderr, progress, IsTerminal(results)});
+    const RunSummary summary =
+        RunContest(options, {*output, stderr, progress, IsTerminal(results)});
     std::fflush(results);
     PrintSummary(summary);
     switch (summary.end) {

@@ -117,8 +117,8 @@ class Run : public EventLogListener {
         }
         // Every line has been written already; the runner keeps none.
         arena_.Log.Clear();
-        const bool due = frame == options_.frames ||
-                         (options_.every > 0 && frame % options_.every == 0) || stop;
+        const bool due =
+            frame == options_.frames || (options_.every > 0 && frame % options_.every == 0) || stop;
         if (due) {
             BeforeOutput();
             streams_.output.Standings(frame, Standings());

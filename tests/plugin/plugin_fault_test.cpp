@@ -22,8 +22,9 @@ void PrintTo(const FaultCase &fault, std::ostream *out) {
 }
 
 const FaultCase kFaults[] = {
-    {"fault_null", FAULT_MODE_AT_ONCE, "SIGSEGV (invalid memory access) at address 0x0, code at "
-                                       "fault_null.so+0x"},
+    {"fault_null", FAULT_MODE_AT_ONCE,
+     "SIGSEGV (invalid memory access) at address 0x0, code at "
+     "fault_null.so+0x"},
     {"fault_divide", FAULT_MODE_AT_ONCE, "SIGFPE"},
     {"fault_throw", FAULT_MODE_AT_ONCE, "C++ exception: thrown by fault_throw"},
     {"fault_throw", FAULT_MODE_OTHER, "C++ exception of unknown type"},

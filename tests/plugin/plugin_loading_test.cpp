@@ -192,8 +192,7 @@ TEST_P(StartUpTest, FailingStartUpIsALoadFailureAndLoadingGoesOn) {
     EXPECT_EQ(SlotName(slot), "Former");
     ASSERT_EQ(sink.Messages.size(), 1U);
     ExpectLoaderMessage(sink.Messages[0], "an error occured while loading " + file);
-    EXPECT_NE(sink.Messages[0].find(GetParam().Described), std::string::npos)
-        << sink.Messages[0];
+    EXPECT_NE(sink.Messages[0].find(GetParam().Described), std::string::npos) << sink.Messages[0];
     EXPECT_FALSE(IsLibraryLoaded(ColonyFolder() / file));
     EXPECT_TRUE(Load(TestColonyFile("c_probe")));
 }

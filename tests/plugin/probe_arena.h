@@ -3,9 +3,9 @@
 // Test support for the plug-in contract: a message sink that records, the
 // probe colonies' program format, and an arena whose slots hold the probes.
 #include "arena.h"
-#include "fault_guard.h"
 #include "c_probe_protocol.h"
 #include "cell_test_support.h"
+#include "fault_guard.h"
 #include "ground_tile.h"
 #include "test_colonies.h"
 

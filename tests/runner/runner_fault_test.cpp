@@ -55,9 +55,8 @@ class RunnerFaultTest : public testing::TestWithParam<FaultingColony> {};
 
 TEST_P(RunnerFaultTest, FaultIsReportedAndTheOthersPlayOn) {
     const FaultingColony &colony = GetParam();
-    const std::vector<std::string> options = {"--json",         "--every", "1",   "--frames",
-                                              "6",              "--seed",  "4",   "--call-timeout",
-                                              "300"};
+    const std::vector<std::string> options = {
+        "--json", "--every", "1", "--frames", "6", "--seed", "4", "--call-timeout", "300"};
     std::vector<std::string> arguments = options;
     arguments.insert(arguments.end(), {"frame_forager.so", colony.file});
     const RunnerResult run = RunRunner(arguments);
@@ -101,7 +100,8 @@ TEST(RunnerFaultReportTest, NamesTheCellTheAddressAndTheSymbol) {
     const RunnerResult run = RunRunner({"--frames", "3", "frame_fault_third_step.so"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_TRUE(Contains(run.err, "failed in ExecAI at frame 3 with signal SIGSEGV (invalid memory "
-                                  "access) at address 0x10, code at")) << run.err;
+                                  "access) at address 0x10, code at"))
+        << run.err;
     EXPECT_TRUE(Contains(run.err, "code at frame_fault_third_step.so+0x")) << run.err;
     EXPECT_TRUE(Contains(run.err, "(ExecAI+0x")) << run.err;
     EXPECT_TRUE(Contains(run.err, "its ant was at cell (18, 13).")) << run.err;

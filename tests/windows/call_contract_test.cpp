@@ -114,8 +114,8 @@ TEST(WindowsCallContract, ExecAIPopsItsArgumentsAndKeepsCalleeSavedRegisters) {
     for (const std::filesystem::path &file : WellBehavedColonies()) {
         const std::string name = file.filename().string();
         Arena arena(7);
-        RecordingSink sink;
-        ASSERT_TRUE(LoadAI(arena.AISlots[0], file.parent_path(), name, sink)) << name;
+        ASSERT_EQ(LoadAI(arena.AISlots[0], file.parent_path(), name).Outcome, LoadOutcome::Loaded)
+            << name;
         GenerateNew(arena);
         TAnt &ant = *arena.AntAt(TeamHomes[0]);
         TAntApi api;

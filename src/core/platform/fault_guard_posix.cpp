@@ -15,6 +15,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace formicor {
 
 namespace {
@@ -65,8 +69,12 @@ void *CodeAddress(void *context) {
 #endif
 }
 
+// Set while a sanitizer ends the process after its report: the abort that
+// follows is the sanitizer's own, not a plug-in fault.
+volatile sig_atomic_t sanitizerDying = 0;
+
 void OnFaultSignal(int signal, siginfo_t *info, void *context) {
-    if (activeJump != nullptr) {
+    if (activeJump != nullptr && sanitizerDying == 0) {
         caught.signal = signal;
         caught.sent = info->si_code <= 0;
         caught.address = info->si_addr;
@@ -157,6 +165,9 @@ void InstallHandlers() {
         sigemptyset(&timeLimit.sa_mask);
         timeLimit.sa_flags = SA_ONSTACK | SA_NODEFER;
         sigaction(TimeLimitSignal(), &timeLimit, nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+        __sanitizer_set_death_callback([] { sanitizerDying = 1; });
+#endif
     });
 }
 
@@ -204,10 +215,13 @@ std::string CodeLocation(void *code) {
     std::string file = info.dli_fname;
     file = file.substr(file.find_last_of('/') + 1);
     const auto at = reinterpret_cast<uintptr_t>(code);
-    std::string text = file + "+" + Hex(reinterpret_cast<void *>(at - reinterpret_cast<uintptr_t>(info.dli_fbase)));
+    std::string text =
+        file + "+" +
+        Hex(reinterpret_cast<void *>(at - reinterpret_cast<uintptr_t>(info.dli_fbase)));
     if (info.dli_sname != nullptr && info.dli_saddr != nullptr) {
         text += std::string(" (") + info.dli_sname + "+" +
-                Hex(reinterpret_cast<void *>(at - reinterpret_cast<uintptr_t>(info.dli_saddr))) + ")";
+                Hex(reinterpret_cast<void *>(at - reinterpret_cast<uintptr_t>(info.dli_saddr))) +
+                ")";
     }
     return text;
 }

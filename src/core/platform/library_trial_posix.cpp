@@ -40,7 +40,8 @@ bool ReadReport(int report, int32_t timeLimitMs, std::string &text) {
     for (;;) {
         int wait = -1;
         if (timeLimitMs > 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) {
                 return false;
             }

@@ -73,7 +73,8 @@ LibraryHandle LoadGuarded(const std::string &path, std::string &loadedAs, std::s
         error = path + ": not a regular file";
         return nullptr;
     }
-    const std::filesystem::path copy = FaultGuardEnabled() ? PrivateCopy(path) : std::filesystem::path();
+    const std::filesystem::path copy =
+        FaultGuardEnabled() ? PrivateCopy(path) : std::filesystem::path();
     const std::string loaded = copy.empty() ? path : copy.string();
     loadedAs = loaded;
     if (FaultGuardEnabled()) {
