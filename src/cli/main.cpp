@@ -82,11 +82,13 @@ and the exported symbol around it, as far as the system can tell. A library
 whose start-up code faults, aborts, exits or hangs (tried first in a child
 process), or a file that is not a regular file, fails to load like a missing
 one. The libraries are loaded from private copies, so a file may be rebuilt
-while it is in use.
+while it is in use. Loaded libraries are never unloaded: the system releases
+them at exit.
 
 Standard error: loading messages, the seed in use, plug-in faults, whatever a
-plug-in prints to standard output and, at the end, the frames run, the wall time, frames per second and ant steps per second
-(ants on the field at the start of each frame). On a terminal a progress line
+plug-in prints to standard output and, at the end, the frames run, the wall
+time, frames per second and ant steps per second (ants on the field at the
+start of each frame). On a terminal a progress line
 shows how far a long run is. The same seed and the same plug-in files give the
 same standard output, byte for byte. Each standings block and each line is
 written out as soon as it is made, so an interrupted run keeps what it printed.
