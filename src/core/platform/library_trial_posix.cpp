@@ -3,12 +3,12 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 
 namespace formicor {
@@ -20,6 +20,11 @@ constexpr int kOpenFailed = 125;
 // noexcept: an exception thrown by start-up code ends the child (SIGABRT)
 // instead of unwinding into the copy of this program.
 [[noreturn]] void TryInChild(const char *path, int report) noexcept {
+    // A fault ends the child at once, as the signal's default action: no
+    // handler of this program or of a sanitizer takes it first.
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        std::signal(signal, SIG_DFL);
+    }
     void *library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char *error = dlerror();
