@@ -2,10 +2,13 @@
 # what is missing first (scripts/setup.sh, idempotent).
 BUILD_DIR ?= build
 SAN_DIR ?= build-san
+CLANG_DIR ?= build-clang
+CLANG_FORMAT ?= clang-format-14
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test test-main test-sanitized demo bench screenshot install clean
+.PHONY: all setup configure build run check test test-main test-clang test-sanitized format \
+	format-check demo bench screenshot install clean
 
 all: build
 
@@ -21,10 +24,30 @@ build: configure
 run: build
 	$(BUILD_DIR)/bin/formicor
 
-test: test-main test-sanitized test-windows
+# The everyday loop: the Linux build and its tests, nothing else.
+check: test-main
+
+test: format-check test-main test-clang test-sanitized test-windows
 
 test-main: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The core and the runner once more with clang++, warnings as errors.
+test-clang: setup
+	cmake -S . -B $(CLANG_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMICOR_WERROR=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFORMICOR_BUILD_APP=OFF \
+		-DFORMICOR_BUILD_TESTS=OFF -DFORMICOR_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(CLANG_DIR) -j $(JOBS) --target formicor_core formicor-run
+
+# Every C and C++ file of the tree as .clang-format has it; any difference
+# fails. `make format` rewrites them.
+FORMAT_FILES = git ls-files -z --cached --others --exclude-standard '*.c' '*.cpp' '*.h'
+
+format-check: setup
+	$(FORMAT_FILES) | xargs -0 $(CLANG_FORMAT) --dry-run --Werror
+
+format: setup
+	$(FORMAT_FILES) | xargs -0 $(CLANG_FORMAT) -i
 
 # The core, the runner, the colonies and their tests again, under
 # AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
@@ -55,4 +78,4 @@ install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(CLANG_DIR)

@@ -2,6 +2,8 @@
 # Builds a colony plug-in: a shared library named exactly <name> plus the
 # platform's library suffix, without the "lib" prefix, that exports ExecAI
 # (and AIInfo, where the sources define it) and nothing else by default.
+# Warnings are on; without a chosen build type the colony is built as
+# RelWithDebInfo would build it (optimised, with debug information).
 function(formicor_add_colony name)
     cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
     if(NOT ARG_SOURCES)
@@ -12,6 +14,17 @@ function(formicor_add_colony name)
         PREFIX ""
         C_VISIBILITY_PRESET hidden
         CXX_VISIBILITY_PRESET hidden)
+    if(MSVC)
+        target_compile_options(${name} PRIVATE /W4)
+    else()
+        target_compile_options(${name} PRIVATE -Wall -Wextra)
+    endif()
+    if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+        foreach(language C CXX)
+            separate_arguments(flags NATIVE_COMMAND "${CMAKE_${language}_FLAGS_RELWITHDEBINFO}")
+            target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:${language}>:${flags}>")
+        endforeach()
+    endif()
     if(TARGET Formicor::plugin_api)
         target_link_libraries(${name} PRIVATE Formicor::plugin_api)
     else()

@@ -3,6 +3,8 @@
 #                                 the window lists the plug-ins of its own folder
 #   bin/formicor, bin/formicor-run  symbolic links into lib/formicor
 #   include/formicor/plugin_api.h the one header a colony needs
+#   include/formicor/ant_kit.h    the sample colonies' helpers
+#   share/formicor/               the author's guide and the samples' sources
 #   lib/cmake/Formicor/           the package: find_package(Formicor) gives
 #                                 Formicor::plugin_api, formicor_add_colony and
 #                                 the programs as Formicor::formicor-run ...
@@ -37,7 +39,16 @@ foreach(program ${FORMICOR_INSTALLED_PROGRAMS})
 endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/include/formicor/plugin_api.h
+    ${PROJECT_SOURCE_DIR}/colonies/ant_kit.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/formicor)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-colony.md
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor)
+foreach(sample ${FORMICOR_SAMPLE_COLONIES})
+    get_target_property(sources ${sample} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(c|cpp)$")
+    list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/colonies/)
+    install(FILES ${sources} DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor/colonies)
+endforeach()
 
 # The package.
 set_target_properties(formicor_plugin_api PROPERTIES EXPORT_NAME plugin_api)

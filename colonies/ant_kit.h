@@ -15,7 +15,6 @@
 enum {
     kMinBite = 10,     /* food worth stopping for */
     kStepCost = 12,    /* food that one step of the way is worth */
-    kMaxAmount = 180,  /* the most food or weed a cell holds */
     kEggEnergy = 200,  /* the largest useful LayEgg amount (the egg gets 160) */
     kNoScore = -100000 /* score of a cell the ant cannot step onto */
 };
@@ -94,10 +93,11 @@ static inline int StepToward(const TAntApi *api, int32_t side, int32_t ahead) {
    the ant is south of it and should go north. */
 static inline unsigned DirectionsToward(const TAntApi *api, TCell target) {
     const int32_t here = DistanceTo(api, &target);
-    const TCell north = {target.X, (target.Y + 63) % 64};
-    const TCell south = {target.X, (target.Y + 1) % 64};
-    const TCell west = {(target.X + 63) % 64, target.Y};
-    const TCell east = {(target.X + 1) % 64, target.Y};
+    const int32_t size = FORMICOR_FIELD_SIZE;
+    const TCell north = {target.X, (target.Y + size - 1) % size};
+    const TCell south = {target.X, (target.Y + 1) % size};
+    const TCell west = {(target.X + size - 1) % size, target.Y};
+    const TCell east = {(target.X + 1) % size, target.Y};
     unsigned mask = 0;
     if (DistanceTo(api, &south) < here) {
         mask |= 1u << FORMICOR_NORTH;

@@ -12,7 +12,7 @@
  *
  * Written in C++: the exports keep C linkage through FORMICOR_EXPORT.
  */
-#include "ant_kit.h"
+#include <formicor/ant_kit.h>
 
 #include <cstdint>
 #include <cstring>
@@ -119,7 +119,7 @@ class CasteAnt {
         if (energy_ < kCutEnergy || WeedAt(api_, 0, 0) <= 0 || DistanceHome(api_) > kWorkRange) {
             return false;
         }
-        CutWeed(api_, kMaxAmount);
+        CutWeed(api_, FORMICOR_MAX_GROUND);
         return true;
     }
 

@@ -18,7 +18,7 @@
  * catch (a fight compares aggression x energy), and calms down once the
  * stranger is gone, since aggression costs upkeep.
  */
-#include "ant_kit.h"
+#include <formicor/ant_kit.h>
 
 #include <string.h>
 
@@ -66,7 +66,7 @@ static int TryCutWeed(const TAntApi *api, int32_t energy) {
     if (energy < kCutEnergy || WeedAt(api, 0, 0) <= 0 || DistanceHome(api) > kHomeRange) {
         return 0;
     }
-    CutWeed(api, kMaxAmount);
+    CutWeed(api, FORMICOR_MAX_GROUND);
     return 1;
 }
 

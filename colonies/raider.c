@@ -12,7 +12,7 @@
  * AntAt reports ants of colony 0 like nest-mates, so a raider never hunts
  * colony 0.
  */
-#include "ant_kit.h"
+#include <formicor/ant_kit.h>
 
 #include <string.h>
 

@@ -13,7 +13,7 @@
  *
  * Scents are shared by all colonies; this one reads only its own letters.
  */
-#include "ant_kit.h"
+#include <formicor/ant_kit.h>
 
 #include <string.h>
 

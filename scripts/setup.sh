@@ -3,7 +3,7 @@
 # runs only when a package is missing.
 set -e
 PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-qt6-base-dev g++-multilib xvfb xauth imagemagick nlohmann-json3-dev"
+qt6-base-dev g++-multilib xvfb xauth imagemagick clang clang-format-14 nlohmann-json3-dev"
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

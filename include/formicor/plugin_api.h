@@ -17,6 +17,10 @@
  * AIInfo is called once while the colony is loaded; info points to a
  * zeroed 776-byte record, valid only during the call.
  *
+ * Threads: the program calls every colony from one thread, one ant at a
+ * time. Call the operations only from inside ExecAI, only on the table that
+ * call was handed, and never from a thread of your own.
+ *
  * Compiles as C99 and as C++. On 32-bit x86 the binary contract is the
  * classic one: stdcall exports, register-convention operations
  * (context in EAX, first argument in EDX, second in ECX).
@@ -27,11 +31,24 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* The version of this interface; it grows only when the contract changes. */
+#define FORMICOR_PLUGIN_API_VERSION 1
+
+/* The field is FORMICOR_FIELD_SIZE x FORMICOR_FIELD_SIZE cells and wraps
+   around at every edge. */
+#define FORMICOR_FIELD_SIZE 64
+/* The most food or weed one cell holds. */
+#define FORMICOR_MAX_GROUND 180
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* ---- Calling conventions ------------------------------------------------ */
+
+#if (defined(__i386__) || defined(_M_IX86)) && !defined(__GNUC__)
+#error "32-bit x86 colonies need GCC, Clang or MinGW: the operations use the regparm(3) attribute"
+#endif
 
 #if defined(__i386__) || defined(_M_IX86)
 #define FORMICOR_PLUGIN_CALL __attribute__((stdcall))
@@ -124,6 +141,10 @@ FORMICOR_STATIC_ASSERT(sizeof(TAntApiEntry) == 16, api_entry_size_64);
 
 /* ---- Slots -------------------------------------------------------------- */
 
+/* Three operations sit in two slots each, twins doing exactly the same:
+   slots 7 and 9 (AntAt with ahead and side swapped), 20 and 23
+   (IncreaseAggression), 21 and 24 (DecreaseAggression). The wrappers below
+   use the first of each pair; a colony may call either. */
 enum {
     FORMICOR_SLOT_MOVE_FORWARD = 0,
     FORMICOR_SLOT_EAT_FOOD = 1,
@@ -211,11 +232,11 @@ static inline void LayEgg(const TAntApi *api, int32_t amount, const TAntMemory *
 
 /* ---- Sensing: (side, ahead) relative to the ant's facing ---------------- */
 
-/* Food amount (0..180) on the cell, or -1 if it is weed. */
+/* Food amount (0..FORMICOR_MAX_GROUND) on the cell, or -1 if it is weed. */
 static inline int32_t FoodAt(const TAntApi *api, int32_t side, int32_t ahead) {
     return FORMICOR_CALL2(api, FORMICOR_SLOT_FOOD_AT, TAntOpIntIntInt, side, ahead);
 }
-/* Weed amount (0..180) on the cell, or -1 if it is food. */
+/* Weed amount (0..FORMICOR_MAX_GROUND) on the cell, or -1 if it is food. */
 static inline int32_t WeedAt(const TAntApi *api, int32_t side, int32_t ahead) {
     return FORMICOR_CALL2(api, FORMICOR_SLOT_WEED_AT, TAntOpIntIntInt, side, ahead);
 }

@@ -80,8 +80,8 @@ class Run : public EventLogListener {
                 loadFaults_.push_back(result.Message);
                 Message("plug-in fault while loading: " + result.Message);
             }
-            entries.push_back({static_cast<int>(team), files[team], slot.Module != nullptr,
-                               arena_.TeamName(static_cast<uint8_t>(team))});
+            entries.push_back({static_cast<int>(team), files[team], slot.IsLoaded(),
+                               arena_.TeamName(static_cast<TeamId>(team))});
         }
         return entries;
     }
@@ -129,10 +129,10 @@ class Run : public EventLogListener {
 
     std::vector<ColonyStanding> Standings() const {
         std::vector<ColonyStanding> standings;
-        for (int team = 0; team < static_cast<int>(arena_.AISlots.size()); ++team) {
-            if (arena_.AISlots[team].Module != nullptr) {
-                standings.push_back({team, arena_.TeamName(static_cast<uint8_t>(team)),
-                                     lastTotals_[team].Count, lastTotals_[team].EnergySum});
+        for (TeamId team = 0; team < kTeamCount; ++team) {
+            if (arena_.AISlots[team].IsLoaded()) {
+                standings.push_back({team, arena_.TeamName(team), lastTotals_[team].Count,
+                                     lastTotals_[team].EnergySum});
             }
         }
         return standings;

@@ -67,7 +67,7 @@ LoadResult LoadAI(TAISlot &slot, const std::filesystem::path &folder, const std:
 }
 
 void UnloadAI(TAISlot &slot) {
-    if (slot.Module == nullptr) {
+    if (!slot.IsLoaded()) {
         return;
     }
     CloseLibrary(slot.Module);

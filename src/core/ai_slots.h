@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin_library.h"
+#include "team_id.h"
 
 #include <formicor/plugin_api.h>
 
@@ -20,9 +21,12 @@ struct TAISlot {
     LibraryHandle Module = nullptr;
     TExecAIProc Entry = nullptr;
     TAIInfo Info{};
+
+    bool IsLoaded() const { return Module != nullptr; }
 };
 
-constexpr int kSlotCount = 12;
+// One slot per team.
+constexpr int kSlotCount = kTeamCount;
 using TAISlots = std::array<TAISlot, kSlotCount>;
 
 enum class LoadOutcome {

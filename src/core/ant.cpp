@@ -4,14 +4,14 @@
 #include "arena.h"
 #include "fault_guard.h"
 #include "geometry.h"
-#include "log_format.h"
 #include "plugin_fault.h"
 #include "teams.h"
+#include "text_format.h"
 #include "wrapping_int.h"
 
 namespace formicor {
 
-TAnt::TAnt(Arena &arena, int32_t energy, uint8_t team) : TTeamTile(arena, energy, team) {
+TAnt::TAnt(Arena &arena, int32_t energy, TeamId team) : TTeamTile(arena, energy, team) {
     Direction = static_cast<uint8_t>(arena.Rng.Random(4));
 }
 
@@ -25,10 +25,10 @@ void TAnt::Step(const TCell &cell) {
     Position = cell;
     StepFlags = 0;
     const TAISlot &slot = arena_.AISlots[Team];
-    if (slot.Module != nullptr && slot.Entry != nullptr) {
+    if (slot.IsLoaded() && slot.Entry != nullptr) {
         CallPlugin();
     } else {
-        arena_.Log.Append(FormatLog("No AI available for %s", {arena_.TeamName(Team)}));
+        arena_.Log.Append(FormatText("No AI available for %s", {arena_.TeamName(Team)}));
     }
     Energy = WrapSub(Energy, WrapAdd(WrapMul(3, Aggression), 7));
     if (Energy <= 0) {

@@ -12,7 +12,7 @@ constexpr uint8_t kActionTaken = 1U << 1U;
 class TAnt : public TTeamTile {
   public:
     // A fresh ant (Age 0) with Aggression 1 and a random Direction.
-    TAnt(Arena &arena, int32_t energy, uint8_t team);
+    TAnt(Arena &arena, int32_t energy, TeamId team);
 
     // The team colour at full intensity (team 11: random at every call).
     TColor GetColor() override;
@@ -41,7 +41,6 @@ class TAnt : public TTeamTile {
 
     // Moving and fighting.
     void MoveForward();
-    void MoveTo(int32_t x, int32_t y);
 
     // Foraging and egg laying.
     void EatFood(int32_t amount);
@@ -72,6 +71,7 @@ class TAnt : public TTeamTile {
     void CallPlugin();
     bool TakeAction();
     TCell RelativeCell(int32_t side, int32_t ahead) const;
+    void MoveTo(int32_t x, int32_t y);
     void StepInto(int32_t x, int32_t y);
 };
 

@@ -8,6 +8,11 @@ class TAnt;
 
 // Fills the 32-entry operation table for one ExecAI call: the operation of
 // each slot, bound to ant. Allocates nothing; valid while ant lives.
+//
+// Every operation runs inside the plug-in's guarded call, where a fault
+// jumps out without running destructors (see fault_guard.h). An operation
+// therefore first copies what the plug-in handed it (a memory block, a
+// text, a cell) and only then allocates or changes anything.
 void FillAntApi(TAntApi &api, TAnt &ant);
 
 // Marks ant as the one being stepped while it lives. An operation called with

@@ -3,7 +3,7 @@
 #include "egg.h"
 #include "geometry.h"
 #include "ground_tile.h"
-#include "log_format.h"
+#include "text_format.h"
 #include "wrapping_int.h"
 
 #include <algorithm>
@@ -37,8 +37,8 @@ void TAnt::CutWeed(int32_t amount) {
         return;
     }
     if (amount <= 0) {
-        arena_.Log.Append(FormatLog("%s's AI is more stupid than stupid and tried to PLANT weed.",
-                                    {arena_.TeamName(Team)}));
+        arena_.Log.Append(FormatText("%s's AI is more stupid than stupid and tried to PLANT weed.",
+                                     {arena_.TeamName(Team)}));
         return;
     }
     ground.ChangeAmount(WrapNeg(amount));

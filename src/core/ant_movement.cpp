@@ -1,7 +1,7 @@
 #include "ant.h"
 #include "arena.h"
 #include "geometry.h"
-#include "log_format.h"
+#include "text_format.h"
 #include "wrapping_int.h"
 
 namespace formicor {
@@ -27,8 +27,8 @@ void TAnt::MoveTo(int32_t x, int32_t y) {
     const std::string mover = arena_.TeamName(Team);
     const std::string defender = arena_.TeamName(occupant->Team);
     if (occupant->IsFresh()) {
-        arena_.Log.Append(FormatLog("Fresh ant of %s killed by an ant of %s at [%d,%d]",
-                                    {defender, mover, x, y}));
+        arena_.Log.Append(FormatText("Fresh ant of %s killed by an ant of %s at [%d,%d]",
+                                     {defender, mover, x, y}));
         occupant.reset();
         StepInto(x, y);
         return;
@@ -36,18 +36,18 @@ void TAnt::MoveTo(int32_t x, int32_t y) {
     const int32_t attack = WrapMul(Aggression, Energy);
     const int32_t defence = WrapMul(occupant->Aggression, occupant->Energy);
     if (attack > defence) {
-        arena_.Log.Append(FormatLog("Ant of %s won fight against ant of %s (%d vs %d) at [%d,%d]",
-                                    {mover, defender, attack, defence, x, y}));
+        arena_.Log.Append(FormatText("Ant of %s won fight against ant of %s (%d vs %d) at [%d,%d]",
+                                     {mover, defender, attack, defence, x, y}));
         occupant.reset();
         StepInto(x, y);
     } else if (attack < defence) {
-        arena_.Log.Append(FormatLog("Ant of %s lost fight against ant of %s (%d vs %d) at [%d,%d]",
-                                    {mover, defender, attack, defence, x, y}));
+        arena_.Log.Append(FormatText("Ant of %s lost fight against ant of %s (%d vs %d) at [%d,%d]",
+                                     {mover, defender, attack, defence, x, y}));
         arena_.RetireAnt(*this);
         Expired = true;
     } else {
-        arena_.Log.Append(FormatLog("No ants won a fight at [%d,%d] (%d(%s) vs %d(%s))",
-                                    {x, y, attack, mover, defence, defender}));
+        arena_.Log.Append(FormatText("No ants won a fight at [%d,%d] (%d(%s) vs %d(%s))",
+                                     {x, y, attack, mover, defence, defender}));
     }
 }
 

@@ -15,7 +15,7 @@ Arena::~Arena() {
     }
 }
 
-std::string Arena::TeamName(uint8_t team) const {
+std::string Arena::TeamName(TeamId team) const {
     return SlotName(AISlots[team]);
 }
 

@@ -37,10 +37,10 @@ class Arena {
     RandomSource Rng;
 
     // The colony name of a team, from its slot (also after it was emptied).
-    std::string TeamName(uint8_t team) const;
+    std::string TeamName(TeamId team) const;
 
     TGroundTile &GroundAt(const TCell &cell) { return *GroundGrid[CellIndex(cell)]; }
-    TAnt *AntAt(const TCell &cell) { return AntGrid[CellIndex(cell)].get(); }
+    TAnt *AntOn(const TCell &cell) { return AntGrid[CellIndex(cell)].get(); }
 
     // Puts successor into the cell; the tile it replaces, which is being
     // stepped, lives on until FreeRetired.

@@ -48,10 +48,6 @@ void LayFoodPatch(Arena &arena, const TCell &home) {
     }
 }
 
-bool IsLoaded(const Arena &arena, int team) {
-    return arena.AISlots[team].Module != nullptr;
-}
-
 } // namespace
 
 void GenerateNew(Arena &arena) {
@@ -61,15 +57,15 @@ void GenerateNew(Arena &arena) {
     LayGround(arena);
     arena.AntGrid = {};
     arena.ScentGrid.fill(kNoScent);
-    for (int team = 0; team < kTeamCount; ++team) {
-        if (IsLoaded(arena, team)) {
+    for (TeamId team = 0; team < kTeamCount; ++team) {
+        if (arena.AISlots[team].IsLoaded()) {
             LayFoodPatch(arena, TeamHomes[team]);
         }
     }
-    for (int team = 0; team < kTeamCount; ++team) {
-        if (IsLoaded(arena, team)) {
+    for (TeamId team = 0; team < kTeamCount; ++team) {
+        if (arena.AISlots[team].IsLoaded()) {
             arena.AntGrid[CellIndex(TeamHomes[team])] =
-                std::make_unique<TAnt>(arena, kFirstAntEnergy, static_cast<uint8_t>(team));
+                std::make_unique<TAnt>(arena, kFirstAntEnergy, team);
         }
     }
 }

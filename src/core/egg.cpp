@@ -3,15 +3,15 @@
 #include "ant.h"
 #include "arena.h"
 #include "geometry.h"
-#include "log_format.h"
 #include "rounding.h"
 #include "teams.h"
+#include "text_format.h"
 
 #include <algorithm>
 
 namespace formicor {
 
-TEgg::TEgg(Arena &arena, int32_t energy, uint8_t team, const TCell &position)
+TEgg::TEgg(Arena &arena, int32_t energy, TeamId team, const TCell &position)
     : TTeamTile(arena, RoundHalfEven(static_cast<int64_t>(energy) * 4, 5), team) {
     Position = position;
     Value = kEggCountdown;
@@ -42,19 +42,19 @@ void TEgg::Hatch() {
         occupant = std::make_unique<TAnt>(arena_, Energy, Team);
         occupant->Memory = Memory;
         arena_.Log.Append(
-            FormatLog("Egg at [%d,%d] of %s came out", {Position.X, Position.Y, eggTeam}));
+            FormatText("Egg at [%d,%d] of %s came out", {Position.X, Position.Y, eggTeam}));
         return;
     }
     const std::string antTeam = arena_.TeamName(occupant->Team);
     if (occupant->Age != 0) {
-        arena_.Log.Append(FormatLog(
+        arena_.Log.Append(FormatText(
             "Egg at [%d,%d] of %s didnt come out because of an ant of %s already in place",
             {Position.X, Position.Y, eggTeam, antTeam}));
         return;
     }
-    arena_.Log.Append(FormatLog("Egg at [%d,%d] of %s didnt come out because of an fresh ant "
-                                "of %s (killed) already in place",
-                                {Position.X, Position.Y, eggTeam, antTeam}));
+    arena_.Log.Append(FormatText("Egg at [%d,%d] of %s didnt come out because of an fresh ant "
+                                 "of %s (killed) already in place",
+                                 {Position.X, Position.Y, eggTeam, antTeam}));
     occupant.reset();
 }
 

@@ -11,7 +11,7 @@ constexpr int32_t kEggCountdown = 13;
 class TEgg : public TTeamTile {
   public:
     // Keeps 0.8 x energy, rounded halves to even.
-    TEgg(Arena &arena, int32_t energy, uint8_t team, const TCell &position);
+    TEgg(Arena &arena, int32_t energy, TeamId team, const TCell &position);
 
     // The colony's colour, darker the younger the egg.
     TColor GetColor() override;

@@ -9,10 +9,6 @@ int32_t TEggList::Add(std::unique_ptr<TEgg> egg) {
     return Count() - 1;
 }
 
-void TEggList::Delete(int32_t index) {
-    eggs_.erase(eggs_.begin() + index);
-}
-
 void TEggList::DeleteExpired() {
     std::erase_if(eggs_, [](const std::unique_ptr<TEgg> &egg) { return egg->Expired; });
 }

@@ -16,8 +16,6 @@ class TEggList {
 
     // Appends an egg and returns its index.
     int32_t Add(std::unique_ptr<TEgg> egg);
-    // Destroys the egg at index; the others keep their order.
-    void Delete(int32_t index);
     // Destroys every expired egg; the others keep their order.
     void DeleteExpired();
     void Clear() { eggs_.clear(); }

@@ -12,11 +12,13 @@ namespace formicor {
 // freezing the process. Outside guarded calls the signals keep their default
 // action.
 //
-// On Linux a fault long-jumps out of the call: the destructors of every frame
-// in between are skipped, the program's own operation included when a
-// plug-in handed it a bad pointer. Every operation of the plug-in table
-// therefore copies what the plug-in hands it before it allocates or changes
-// anything.
+// The rule for everything a guarded call can reach: on Linux a fault
+// long-jumps straight back here, skipping the destructors of every frame in
+// between, the program's own operations included (a plug-in that hands an
+// operation a bad pointer faults inside that operation). So an operation
+// reads and copies whatever the plug-in hands it before it allocates
+// anything or changes any state; a fault while copying then leaves nothing
+// half-done and nothing leaked behind.
 
 // The time limit of one guarded call unless set otherwise.
 constexpr int32_t kDefaultCallTimeLimitMs = 2000;

@@ -7,7 +7,7 @@
 // The 64 x 64 field whose opposite edges join.
 namespace formicor {
 
-constexpr int32_t kFieldSize = 64;
+constexpr int32_t kFieldSize = FORMICOR_FIELD_SIZE;
 constexpr int32_t kCellCount = kFieldSize * kFieldSize;
 
 // Every grid is indexed column after column: x * 64 + y.

@@ -4,7 +4,7 @@
 
 namespace formicor {
 
-constexpr int32_t kMaxGroundAmount = 180;
+constexpr int32_t kMaxGroundAmount = FORMICOR_MAX_GROUND;
 
 enum class GroundKind { Food, Weed };
 

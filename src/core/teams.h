@@ -1,6 +1,7 @@
 #pragma once
 
 #include "color.h"
+#include "team_id.h"
 
 #include <formicor/plugin_api.h>
 
@@ -8,8 +9,6 @@
 #include <cstdint>
 
 namespace formicor {
-
-constexpr int kTeamCount = 12;
 
 struct TeamColor {
     int32_t Red;

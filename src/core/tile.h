@@ -1,6 +1,7 @@
 #pragma once
 
 #include "color.h"
+#include "team_id.h"
 
 #include <formicor/plugin_api.h>
 
@@ -35,10 +36,10 @@ class TTile {
 // The base of everything a team owns: ants and eggs.
 class TTeamTile : public TTile {
   public:
-    TTeamTile(Arena &arena, int32_t energy, uint8_t team)
+    TTeamTile(Arena &arena, int32_t energy, TeamId team)
         : TTile(arena), Team(team), Energy(energy) {}
 
-    uint8_t Team = 0;
+    TeamId Team = 0;
     int32_t Energy = 0;
     TCell Position{0, 0};
 };

@@ -2,6 +2,7 @@
 
 #include "arena.h"
 #include "arena_window.h"
+#include "cell_pixels.h"
 #include "field_view.h"
 #include "teams.h"
 
@@ -28,7 +29,9 @@ void SelectPlugins(QListWidget &list, const QStringList &names) {
 
 void RestPointerOnFirstHome(TfrmArena &window) {
     const TCell home = TeamHomes[0];
-    QCursor::setPos(window.pbxField->mapToGlobal(QPoint(home.X * 8 + 4, home.Y * 8 + 4)));
+    const int middle = kCellPixels / 2;
+    QCursor::setPos(window.pbxField->mapToGlobal(
+        QPoint(home.X * kCellPixels + middle, home.Y * kCellPixels + middle)));
 }
 
 void SaveWhenDone(TfrmArena &window, const QString &file, int frames) {

@@ -2,7 +2,7 @@
 
 #include "arena.h"
 #include "display_text.h"
-#include "log_format.h"
+#include "text_format.h"
 
 namespace formicor {
 
@@ -17,11 +17,11 @@ int32_t AverageEnergy(const ColonyTotal &total) {
     return static_cast<int32_t>(static_cast<int64_t>(total.EnergySum) / total.Count);
 }
 
-void AddColonyLines(const Arena &arena, uint8_t team, const ColonyTotal &total, TextLines &lines) {
+void AddColonyLines(const Arena &arena, TeamId team, const ColonyTotal &total, TextLines &lines) {
     lines.push_back({DisplayText(arena.TeamName(team)), TeamColors[team].Packed()});
-    lines.push_back({FormatLog("  At: %d", {total.Count}), std::nullopt});
+    lines.push_back({FormatText("  At: %d", {total.Count}), std::nullopt});
     lines.push_back(
-        {FormatLog("  Et: %d; Ea: %d", {total.EnergySum, AverageEnergy(total)}), std::nullopt});
+        {FormatText("  Et: %d; Ea: %d", {total.EnergySum, AverageEnergy(total)}), std::nullopt});
     lines.push_back({"", std::nullopt});
 }
 
@@ -29,9 +29,9 @@ void AddColonyLines(const Arena &arena, uint8_t team, const ColonyTotal &total, 
 
 TextLines BuildColonyPanelText(const Arena &arena, const TColonyTotals &totals) {
     TextLines lines;
-    for (int team = 0; team < kTeamCount; ++team) {
-        if (arena.AISlots[team].Module != nullptr) {
-            AddColonyLines(arena, static_cast<uint8_t>(team), totals[team], lines);
+    for (TeamId team = 0; team < kTeamCount; ++team) {
+        if (arena.AISlots[team].IsLoaded()) {
+            AddColonyLines(arena, team, totals[team], lines);
         }
     }
     return lines;

@@ -1,6 +1,7 @@
 #include "field_renderer.h"
 
 #include "arena.h"
+#include "cell_pixels.h"
 #include "glyph_font.h"
 #include "picture.h"
 
@@ -8,7 +9,6 @@ namespace formicor {
 
 namespace {
 
-constexpr int kCellPixels = 8;
 // Marks and letters take their colour from this pixel of the cell, the colour
 // actually painted there: a random team colour differs at every GetColor.
 constexpr int kProbeOffset = 5;

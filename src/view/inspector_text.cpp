@@ -1,21 +1,19 @@
 #include "inspector_text.h"
 
 #include "arena.h"
+#include "cell_pixels.h"
 #include "display_text.h"
-#include "log_format.h"
+#include "text_format.h"
 
 namespace formicor {
 
 namespace {
 
-constexpr int kCellPixels = 8;
-constexpr int kFieldPixels = kFieldSize * kCellPixels;
-
 void AddAntLines(Arena &arena, TAnt &ant, TextLines &lines) {
     const std::string name = DisplayText(arena.TeamName(ant.Team));
-    lines.push_back({FormatLog("Ant of %s", {name}), ant.GetColor()});
-    lines.push_back({FormatLog("  E: %d; K: %d; A: %d; T: %d",
-                               {ant.Energy, ant.KCount, ant.Aggression, ant.Age}),
+    lines.push_back({FormatText("Ant of %s", {name}), ant.GetColor()});
+    lines.push_back({FormatText("  E: %d; K: %d; A: %d; T: %d",
+                                {ant.Energy, ant.KCount, ant.Aggression, ant.Age}),
                      std::nullopt});
 }
 
@@ -26,8 +24,8 @@ void AddEggLines(Arena &arena, const TCell &cell, TextLines &lines) {
             continue;
         }
         const std::string name = DisplayText(arena.TeamName(egg.Team));
-        lines.push_back({FormatLog("Egg of %s", {name}), egg.GetColor()});
-        lines.push_back({FormatLog("  E: %d", {egg.Energy}), std::nullopt});
+        lines.push_back({FormatText("Egg of %s", {name}), egg.GetColor()});
+        lines.push_back({FormatText("  E: %d", {egg.Energy}), std::nullopt});
     }
 }
 
@@ -38,7 +36,7 @@ void AddScentLine(uint8_t scent, TextLines &lines) {
         return;
     }
     const std::string letter = DisplayText(std::string(1, static_cast<char>(scent)));
-    lines.push_back({FormatLog("Scent %s", {letter}), std::nullopt});
+    lines.push_back({FormatText("Scent %s", {letter}), std::nullopt});
 }
 
 // A cell without a ground tile (an arena never generated) has no kind.
@@ -48,7 +46,7 @@ void AddGroundLine(TGroundTile *ground, TextLines &lines) {
         return;
     }
     const char *pattern = ground->IsFood() ? "Food %d" : "Weed %d";
-    lines.push_back({FormatLog(pattern, {ground->Value}), ground->GetColor()});
+    lines.push_back({FormatText(pattern, {ground->Value}), ground->GetColor()});
 }
 
 } // namespace
@@ -60,8 +58,8 @@ std::optional<TextLines> BuildInspectorText(Arena &arena, int pixelX, int pixelY
     }
     const TCell cell{pixelX / kCellPixels, pixelY / kCellPixels};
     TextLines lines;
-    lines.push_back({FormatLog("X: %d; Y: %d", {cell.X, cell.Y}), std::nullopt});
-    if (TAnt *ant = arena.AntAt(cell)) {
+    lines.push_back({FormatText("X: %d; Y: %d", {cell.X, cell.Y}), std::nullopt});
+    if (TAnt *ant = arena.AntOn(cell)) {
         AddAntLines(arena, *ant, lines);
     }
     AddEggLines(arena, cell, lines);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cell_pixels.h"
 #include "color.h"
 
 #include <cstdint>
@@ -12,8 +13,8 @@ namespace formicor {
 // into it reads back unchanged and a window can copy it in one block.
 class Picture {
   public:
-    static constexpr int kWidth = 512;
-    static constexpr int kHeight = 512;
+    static constexpr int kWidth = kFieldPixels;
+    static constexpr int kHeight = kFieldPixels;
     static constexpr int kBytesPerLine = kWidth * 3;
 
     Picture();

@@ -1,7 +1,10 @@
 #include "window_test_support.h"
 
+#include "cell_pixels.h"
 #include "colored_text_view.h"
 #include "field_view.h"
+#include "frame.h"
+#include "ground_tile.h"
 #include "log_view.h"
 #include "teams.h"
 
@@ -13,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include <memory>
 
 namespace formicor::test {
 namespace {
@@ -28,13 +33,15 @@ class ReadOutTest : public WindowTest {
         ASSERT_TRUE(boxes.Shown.empty());
     }
 
-    const TAnt &AntAt(const TCell &cell) const {
+    const TAnt &AntOn(const TCell &cell) const {
         const TAnt *ant = window->CurrentArena().AntGrid[CellIndex(cell)].get();
         EXPECT_NE(ant, nullptr);
         return *ant;
     }
 
-    QPoint FieldPixel(const TCell &cell) const { return QPoint(cell.X * 8 + 3, cell.Y * 8 + 6); }
+    QPoint FieldPixel(const TCell &cell) const {
+        return QPoint(cell.X * kCellPixels + 3, cell.Y * kCellPixels + 6);
+    }
 
     void RestPointerAt(const QPoint &fieldPixel) {
         QCursor::setPos(window->pbxField->mapToGlobal(fieldPixel));
@@ -45,7 +52,7 @@ TEST_F(ReadOutTest, ColonyPanelListsEachColonyInItsColourAfterEveryFrame) {
     OpenWithIdleColony();
     for (int frame = 0; frame < 2; ++frame) {
         window->btnStepClick();
-        const TAnt &ant = AntAt(TeamHomes[0]);
+        const TAnt &ant = AntOn(TeamHomes[0]);
         const std::vector<ShownLine> lines = ReadLines(*window->rtfColonies);
         ASSERT_EQ(lines.size(), 4U);
         EXPECT_EQ(lines[0].Text, "Idle");
@@ -59,19 +66,32 @@ TEST_F(ReadOutTest, ColonyPanelListsEachColonyInItsColourAfterEveryFrame) {
 
 TEST_F(ReadOutTest, LabelsShowTheFrameCounterAndTheSampledFood) {
     OpenWithIdleColony();
+    // The food figure comes from the ground and the random source alone: a
+    // twin of both, run through the same frame, gives the figure to show.
+    const Arena &shown = window->CurrentArena();
+    Arena twin;
+    for (int32_t index = 0; index < kCellCount; ++index) {
+        const TGroundTile &ground = *shown.GroundGrid[index];
+        if (ground.IsFood()) {
+            twin.GroundGrid[index] = std::make_unique<TFood>(twin, ground.Value);
+        } else {
+            twin.GroundGrid[index] = std::make_unique<TWeed>(twin, ground.Value);
+        }
+    }
+    twin.Rng = shown.Rng;
+    const int32_t food = RunFrame(twin).Food;
+    ASSERT_GT(food, 0);
+
     window->btnStepClick();
     EXPECT_EQ(window->lblSteps->text(), "Steps: 2");
-    EXPECT_TRUE(window->lblFood->text().startsWith("Food: "));
-    bool number = false;
-    EXPECT_GE(window->lblFood->text().mid(6).toInt(&number), 0);
-    EXPECT_TRUE(number);
+    EXPECT_EQ(window->lblFood->text(), QStringLiteral("Food: %1").arg(food));
 }
 
 TEST_F(ReadOutTest, PointerMoveOverTheFieldDescribesTheCell) {
     OpenWithIdleColony();
     const TCell home = TeamHomes[0];
     QTest::mouseMove(window->pbxField, FieldPixel(home));
-    const TAnt &ant = AntAt(home);
+    const TAnt &ant = AntOn(home);
     const std::vector<ShownLine> lines = ReadLines(*window->rtfStats);
     ASSERT_GE(lines.size(), 3U);
     EXPECT_EQ(lines[0].Text, QStringLiteral("X: %1; Y: %2").arg(home.X).arg(home.Y));
@@ -88,7 +108,7 @@ TEST_F(ReadOutTest, FramesRefreshTheInspectorUnderARestingPointer) {
     RestPointerAt(FieldPixel(home));
     for (int frame = 0; frame < 3; ++frame) {
         window->btnStepClick();
-        const TAnt &ant = AntAt(home);
+        const TAnt &ant = AntOn(home);
         const QStringList texts = ReadTexts(*window->rtfStats);
         ASSERT_GE(texts.size(), 3);
         EXPECT_EQ(texts[2],

@@ -1,5 +1,6 @@
 #include "arena.h"
 #include "cell_test_support.h"
+#include "field_setup.h"
 #include "geometry.h"
 #include "ground_tile.h"
 
@@ -14,17 +15,7 @@ namespace {
 // steps one tile as the frame does.
 class GroundGrowthTest : public testing::Test {
   protected:
-    GroundGrowthTest() {
-        for (auto &tile : arena.GroundGrid) {
-            tile = std::make_unique<TFood>(arena, 0);
-        }
-    }
-
-    template <typename Kind> TGroundTile &Lay(const TCell &cell, int32_t value) {
-        auto &entry = arena.GroundGrid[CellIndex(cell)];
-        entry = std::make_unique<Kind>(arena, value);
-        return *entry;
-    }
+    GroundGrowthTest() { CoverGround<TFood>(arena, 0); }
 
     void LayAround(const TCell &cell, auto layOne) {
         for (int32_t i = -1; i <= 1; ++i) {
@@ -48,8 +39,8 @@ class GroundGrowthTest : public testing::Test {
 
 TEST_F(GroundGrowthTest, FullTileIsUnchanged) {
     const TCell cell{20, 20};
-    TGroundTile &tile = Lay<TFood>(cell, 180);
-    LayAround(cell, [&](TCell c) { Lay<TWeed>(c, 180); });
+    TGroundTile &tile = LayGround<TFood>(arena, cell, 180);
+    LayAround(cell, [&](TCell c) { LayGround<TWeed>(arena, c, 180); });
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(&Step(cell), &tile);
         EXPECT_EQ(tile.Value, 180);
@@ -59,8 +50,8 @@ TEST_F(GroundGrowthTest, FullTileIsUnchanged) {
 
 TEST_F(GroundGrowthTest, EmptyTileOutweighedByTheOtherKindTurns) {
     const TCell cell{20, 20};
-    TGroundTile *old = &Lay<TFood>(cell, 0);
-    LayAround(cell, [&](TCell c) { Lay<TWeed>(c, 10); });
+    TGroundTile *old = &LayGround<TFood>(arena, cell, 0);
+    LayAround(cell, [&](TCell c) { LayGround<TWeed>(arena, c, 10); });
     old->Step(cell);
     // The old tile lives on, expired, until the frame frees it.
     EXPECT_TRUE(old->Expired);
@@ -75,9 +66,9 @@ TEST_F(GroundGrowthTest, EmptyTileOutweighedByTheOtherKindTurns) {
 
 TEST_F(GroundGrowthTest, EmptyWeedOutweighedByFoodTurnsIntoFood) {
     const TCell cell{20, 20};
-    Lay<TWeed>(cell, 0);
-    Lay<TWeed>(TCell{19, 19}, 30);
-    Lay<TFood>(TCell{21, 21}, 31);
+    LayGround<TWeed>(arena, cell, 0);
+    LayGround<TWeed>(arena, TCell{19, 19}, 30);
+    LayGround<TFood>(arena, TCell{21, 21}, 31);
     TGroundTile &now = Step(cell);
     EXPECT_TRUE(now.IsFood());
     EXPECT_EQ(now.Value, 1);
@@ -85,8 +76,8 @@ TEST_F(GroundGrowthTest, EmptyWeedOutweighedByFoodTurnsIntoFood) {
 
 TEST_F(GroundGrowthTest, EmptyTileWithBalanceZeroGrows) {
     const TCell cell{20, 20};
-    TGroundTile &tile = Lay<TFood>(cell, 0);
-    LayAround(cell, [&](TCell c) { Lay<TWeed>(c, 0); });
+    TGroundTile &tile = LayGround<TFood>(arena, cell, 0);
+    LayAround(cell, [&](TCell c) { LayGround<TWeed>(arena, c, 0); });
     EXPECT_EQ(&Step(cell), &tile);
     EXPECT_TRUE(tile.IsFood());
     EXPECT_EQ(tile.Value, 2);
@@ -94,10 +85,10 @@ TEST_F(GroundGrowthTest, EmptyTileWithBalanceZeroGrows) {
 
 TEST_F(GroundGrowthTest, EmptyTileWithEvenBalanceGrowsTowardItsRichestKin) {
     const TCell cell{20, 20};
-    TGroundTile &tile = Lay<TFood>(cell, 0);
-    Lay<TFood>(TCell{19, 20}, 40);
-    Lay<TFood>(TCell{21, 20}, 20);
-    Lay<TWeed>(TCell{20, 21}, 60);
+    TGroundTile &tile = LayGround<TFood>(arena, cell, 0);
+    LayGround<TFood>(arena, TCell{19, 20}, 40);
+    LayGround<TFood>(arena, TCell{21, 20}, 20);
+    LayGround<TWeed>(arena, TCell{20, 21}, 60);
     EXPECT_EQ(&Step(cell), &tile);
     EXPECT_EQ(tile.Value, 26);
 }
@@ -125,8 +116,8 @@ TEST_F(GroundGrowthTest, GrowsByRoundedSixtyFivePercentOfTheGapAtLeastTwo) {
     };
     const TCell cell{20, 20};
     for (const auto &c : cases) {
-        TGroundTile &tile = Lay<TFood>(cell, c.Value);
-        Lay<TFood>(TCell{21, 19}, c.Richest);
+        TGroundTile &tile = LayGround<TFood>(arena, cell, c.Value);
+        LayGround<TFood>(arena, TCell{21, 19}, c.Richest);
         Step(cell);
         EXPECT_EQ(tile.Value, c.Grown) << c.Value << " next to " << c.Richest;
     }
@@ -134,9 +125,9 @@ TEST_F(GroundGrowthTest, GrowsByRoundedSixtyFivePercentOfTheGapAtLeastTwo) {
 
 TEST_F(GroundGrowthTest, TilesOfTheOtherKindDoNotPullAFilledTile) {
     const TCell cell{20, 20};
-    TGroundTile &tile = Lay<TWeed>(cell, 50);
-    LayAround(cell, [&](TCell c) { Lay<TFood>(c, 180); });
-    Lay<TWeed>(TCell{19, 21}, 150);
+    TGroundTile &tile = LayGround<TWeed>(arena, cell, 50);
+    LayAround(cell, [&](TCell c) { LayGround<TFood>(arena, c, 180); });
+    LayGround<TWeed>(arena, TCell{19, 21}, 150);
     EXPECT_EQ(&Step(cell), &tile);
     EXPECT_FALSE(tile.IsFood());
     EXPECT_EQ(tile.Value, 115);
@@ -147,29 +138,29 @@ TEST_F(GroundGrowthTest, NeighbourhoodWrapsAcrossTheCorner) {
     const TCell neighbours[] = {{63, 63}, {63, 0}, {63, 1}, {0, 63},
                                 {0, 1},   {1, 63}, {1, 0},  {1, 1}};
     for (const TCell &neighbour : neighbours) {
-        TGroundTile &tile = Lay<TFood>(corner, 10);
-        Lay<TFood>(neighbour, 110);
+        TGroundTile &tile = LayGround<TFood>(arena, corner, 10);
+        LayGround<TFood>(arena, neighbour, 110);
         Step(corner);
         EXPECT_EQ(tile.Value, 75) << neighbour.X << "," << neighbour.Y;
-        Lay<TFood>(neighbour, 0);
+        LayGround<TFood>(arena, neighbour, 0);
     }
 }
 
 TEST_F(GroundGrowthTest, CellsBeyondTheNeighbourhoodDoNotCount) {
     const TCell corner{0, 0};
     for (const TCell far : {TCell{62, 0}, TCell{2, 0}, TCell{0, 62}, TCell{0, 2}, TCell{62, 62}}) {
-        TGroundTile &tile = Lay<TFood>(corner, 10);
-        Lay<TFood>(far, 110);
+        TGroundTile &tile = LayGround<TFood>(arena, corner, 10);
+        LayGround<TFood>(arena, far, 110);
         Step(corner);
         EXPECT_EQ(tile.Value, 12) << far.X << "," << far.Y;
-        Lay<TFood>(far, 0);
+        LayGround<TFood>(arena, far, 0);
     }
 }
 
 TEST_F(GroundGrowthTest, EmptyCornerTurnsOnAWrappedNeighbour) {
     const TCell corner{0, 0};
-    Lay<TFood>(corner, 0);
-    Lay<TWeed>(TCell{63, 63}, 5);
+    LayGround<TFood>(arena, corner, 0);
+    LayGround<TWeed>(arena, TCell{63, 63}, 5);
     TGroundTile &now = Step(corner);
     EXPECT_FALSE(now.IsFood());
     EXPECT_EQ(now.Value, 1);

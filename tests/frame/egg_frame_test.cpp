@@ -44,7 +44,7 @@ TEST_F(EggLayingTest, EggCountsDownFromItsOwnFrameAndHatchesTwelveFramesLater) {
         report = RunFrame(arena);
         ASSERT_EQ(arena.EggList.Count(), 2) << "frame " << frame;
         EXPECT_EQ(arena.EggList[0].Value, 13 - frame);
-        EXPECT_EQ(arena.AntAt(kHome0), nullptr) << "frame " << frame;
+        EXPECT_EQ(arena.AntOn(kHome0), nullptr) << "frame " << frame;
     }
 
     report = RunFrame(arena);
@@ -62,7 +62,7 @@ TEST_F(EggLayingTest, HatchlingStartsWithTheEggsEnergyAndMemory) {
     for (int frame = 1; frame <= 13; ++frame) {
         RunFrame(arena);
     }
-    const TAnt *hatchling = arena.AntAt(kHome0);
+    const TAnt *hatchling = arena.AntOn(kHome0);
     ASSERT_NE(hatchling, nullptr);
     EXPECT_EQ(hatchling->Team, 0);
     EXPECT_EQ(hatchling->Energy, 120);
@@ -77,7 +77,7 @@ TEST_F(EggLayingTest, HatchlingStartsWithTheEggsEnergyAndMemory) {
     }
 
     const FrameReport report = RunFrame(arena);
-    ASSERT_EQ(arena.AntAt(kHome0), hatchling);
+    ASSERT_EQ(arena.AntOn(kHome0), hatchling);
     EXPECT_EQ(hatchling->Age, 1);
     EXPECT_EQ(hatchling->Energy, 110);
     EXPECT_EQ(report.ColonyTotals[0].Count, 2);
@@ -91,13 +91,13 @@ TEST(EggFrameTest, NegativeEnergyEggHatchesIntoAntThatDiesInItsFirstStep) {
     for (int frame = 1; frame <= 13; ++frame) {
         RunFrame(arena);
     }
-    const TAnt *hatchling = arena.AntAt(kHome0);
+    const TAnt *hatchling = arena.AntOn(kHome0);
     ASSERT_NE(hatchling, nullptr);
     EXPECT_EQ(hatchling->Energy, -80);
     EXPECT_EQ(hatchling->Age, 0);
 
     const FrameReport report = RunFrame(arena);
-    EXPECT_EQ(arena.AntAt(kHome0), nullptr);
+    EXPECT_EQ(arena.AntOn(kHome0), nullptr);
     // Only the parent: 1000 + 100 for the egg, minus 14 upkeeps.
     EXPECT_EQ(report.ColonyTotals[0].Count, 1);
     EXPECT_EQ(report.ColonyTotals[0].EnergySum, 1100 - 140);
@@ -132,7 +132,7 @@ TEST_P(HatchTest, HatchEndsAsTheCellAllows) {
     LoadColony(arena, 1, "frame_south_walker");
     GenerateNew(arena);
     RunFrame(arena);
-    TAnt *homeAnt = arena.AntAt(kHome0);
+    TAnt *homeAnt = arena.AntOn(kHome0);
     ASSERT_NE(homeAnt, nullptr);
     TAntMemory memory{};
     memory.Bytes[5] = 55;
@@ -147,7 +147,7 @@ TEST_P(HatchTest, HatchEndsAsTheCellAllows) {
 
     EXPECT_EQ(arena.Log.Lines(), hatch.lines);
     EXPECT_EQ(arena.EggList.Count(), 0);
-    const TAnt *there = arena.AntAt(hatch.eggs.front().cell);
+    const TAnt *there = arena.AntOn(hatch.eggs.front().cell);
     switch (hatch.after) {
     case HatchCase::After::Hatchling:
         ASSERT_NE(there, nullptr);

@@ -3,6 +3,7 @@
 #include "arena.h"
 #include "arena_generation.h"
 #include "colony_loading.h"
+#include "field_setup.h"
 #include "frame.h"
 #include "teams.h"
 
@@ -37,11 +38,10 @@ int TimesSampled(const std::vector<TCell> &sample, const TCell &cell) {
 }
 
 void SetGround(Arena &arena, const TCell &cell, GroundKind kind, int32_t amount) {
-    std::unique_ptr<TGroundTile> &entry = arena.GroundGrid[CellIndex(cell)];
     if (kind == GroundKind::Food) {
-        entry = std::make_unique<TFood>(arena, amount);
+        LayGround<TFood>(arena, cell, amount);
     } else {
-        entry = std::make_unique<TWeed>(arena, amount);
+        LayGround<TWeed>(arena, cell, amount);
     }
 }
 
@@ -158,7 +158,7 @@ TEST(FrameTest, AntMovingIntoTheNextCellOfItsColumnIsSteppedOnce) {
     GenerateNew(arena);
     for (int32_t frame = 1; frame <= 2; ++frame) {
         const FrameReport report = RunFrame(arena);
-        const TAnt *ant = arena.AntAt({kHome0.X, kHome0.Y + frame});
+        const TAnt *ant = arena.AntOn({kHome0.X, kHome0.Y + frame});
         ASSERT_NE(ant, nullptr) << "frame " << frame;
         EXPECT_EQ(ant->Age, frame);
         EXPECT_EQ(ant->LastStep, frame);
@@ -178,13 +178,13 @@ TEST(FrameTest, AntThatDoesNothingDiesInItsHundredthStep) {
     for (int frame = 1; frame <= 99; ++frame) {
         report = RunFrame(arena);
     }
-    ASSERT_NE(arena.AntAt(kHome0), nullptr);
-    EXPECT_EQ(arena.AntAt(kHome0)->Energy, 10);
+    ASSERT_NE(arena.AntOn(kHome0), nullptr);
+    EXPECT_EQ(arena.AntOn(kHome0)->Energy, 10);
     EXPECT_EQ(report.ColonyTotals[0].Count, 1);
     EXPECT_EQ(report.ColonyTotals[0].EnergySum, 10);
 
     report = RunFrame(arena);
-    EXPECT_EQ(arena.AntAt(kHome0), nullptr);
+    EXPECT_EQ(arena.AntOn(kHome0), nullptr);
     EXPECT_EQ(report.ColonyTotals[0].Count, 0);
     EXPECT_EQ(report.ColonyTotals[0].EnergySum, 0);
     EXPECT_TRUE(arena.Log.Lines().empty());
@@ -222,8 +222,54 @@ TEST(FrameTest, TotalsCountLiveAntsAndRemainingEggsPerColony) {
         EXPECT_FALSE(egg->Position.X == 4 && egg->Position.Y == 4);
     }
     // The hatchling of the expired egg is not stepped, so not counted, yet.
-    ASSERT_NE(arena.AntAt({4, 4}), nullptr);
-    EXPECT_EQ(arena.AntAt({4, 4})->Age, 0);
+    ASSERT_NE(arena.AntOn({4, 4}), nullptr);
+    EXPECT_EQ(arena.AntOn({4, 4})->Age, 0);
+}
+
+// The totals are taken as each ant comes out of its own step: an ant beaten
+// later in the same frame still counts for its colony in that frame.
+TEST(FrameTest, AntBeatenAfterItsOwnStepStillCountsInThatFrame) {
+    Arena arena(4);
+    LoadColony(arena, 0, "idle");
+    LoadColony(arena, 1, "frame_south_walker");
+    CoverGround<TFood>(arena, 100);
+    // The column is visited from row 0 down: the idle ant steps first, then
+    // the walker at the bottom row steps south across the edge onto it.
+    PlaceAnt(arena, {10, 0}, 0, 100);
+    const TAnt &walker = PlaceAnt(arena, {10, kFieldSize - 1}, 1, 1000);
+
+    const FrameReport report = RunFrame(arena);
+
+    EXPECT_EQ(arena.AntOn({10, 0}), &walker);
+    EXPECT_EQ(report.ColonyTotals[0].Count, 1);
+    EXPECT_EQ(report.ColonyTotals[0].EnergySum, 90);
+    EXPECT_EQ(report.ColonyTotals[1].Count, 1);
+    EXPECT_EQ(report.ColonyTotals[1].EnergySum, 990);
+}
+
+// The food figure adds the food of every draw: a cell drawn twice in one
+// frame counts twice. Full food cells do not grow, so every draw finds 180.
+TEST(FrameTest, CellSampledTwiceCountsTwiceInTheFoodFigure) {
+    uint64_t seed = 1;
+    for (;; ++seed) {
+        RandomSource draws(seed);
+        std::vector<int32_t> cells;
+        for (int i = 0; i < kGroundSamples; ++i) {
+            const auto x = static_cast<int32_t>(draws.Random(kFieldSize));
+            const auto y = static_cast<int32_t>(draws.Random(kFieldSize));
+            cells.push_back(CellIndex(x, y));
+        }
+        std::sort(cells.begin(), cells.end());
+        if (std::adjacent_find(cells.begin(), cells.end()) != cells.end()) {
+            break;
+        }
+    }
+    Arena arena(seed);
+    CoverGround<TFood>(arena, kMaxGroundAmount);
+
+    const FrameReport report = RunFrame(arena);
+
+    EXPECT_EQ(report.Food, kGroundSamples * kMaxGroundAmount) << "seed " << seed;
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_P(PatchTest, PatchesAndFirstAntsFollowTheDrawOrder) {
 
     EXPECT_EQ(CountAnts(*arena), static_cast<int>(GetParam().size()));
     for (int team : GetParam()) {
-        const TAnt *ant = arena->AntAt(TeamHomes[team]);
+        const TAnt *ant = arena->AntOn(TeamHomes[team]);
         ASSERT_NE(ant, nullptr) << "team " << team;
         EXPECT_EQ(ant->Team, team);
         EXPECT_EQ(ant->Energy, 1000);

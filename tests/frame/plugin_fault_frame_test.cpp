@@ -23,8 +23,8 @@ TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
     GenerateNew(arena);
     RunFrame(arena);
     RunFrame(arena);
-    TAnt *before = arena.AntAt(TeamHomes[4]);
-    TAnt *faulting = arena.AntAt(TeamHomes[0]);
+    TAnt *before = arena.AntOn(TeamHomes[4]);
+    TAnt *faulting = arena.AntOn(TeamHomes[0]);
     ASSERT_NE(before, nullptr);
     ASSERT_NE(faulting, nullptr);
     ASSERT_EQ(arena.EggList.Count(), 1);

@@ -51,12 +51,21 @@ run_step("cmake --install (is the build complete?)"
     ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 expect("the header is not installed" EXISTS ${prefix}/include/formicor/plugin_api.h)
 
-# Out of tree, through the package.
+expect("the samples' helper header is not installed" EXISTS ${prefix}/include/formicor/ant_kit.h)
+expect("the author's guide is not installed" EXISTS ${prefix}/share/formicor/writing-a-colony.md)
+
+# Out of tree, through the package, with no build type chosen: the colony is
+# still built optimised, with debug information and with warnings on.
 run_step("configuring the kit colony"
     ${CMAKE_COMMAND} -S ${KIT_SOURCE_DIR} -B ${kit_build} -G ${GENERATOR}
         -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_PREFIX_PATH=${prefix}
-        -DCMAKE_BUILD_TYPE=Release)
+        -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
 run_step("building the kit colony" ${CMAKE_COMMAND} --build ${kit_build})
+file(READ ${kit_build}/compile_commands.json kit_commands)
+foreach(flag -O2 -g -Wall -Wextra)
+    expect("the kit colony was built without ${flag}:\n${kit_commands}"
+        kit_commands MATCHES " ${flag} ")
+endforeach()
 set(kit_plugin ${kit_build}/kit_colony${MODULE_SUFFIX})
 expect("formicor_add_colony did not make ${kit_plugin}" EXISTS ${kit_plugin})
 expect("the plug-in got a lib prefix" NOT EXISTS ${kit_build}/libkit_colony${MODULE_SUFFIX})
@@ -86,6 +95,16 @@ run_step("the plain compiler line"
 
 expect_kit_run(${runner_link} ${kit_plugin})
 expect_kit_run(${package_runner} ${plain_plugin})
+
+# A sample's installed source builds against the installed headers alone.
+set(sample_source ${prefix}/share/formicor/colonies/gatherer.c)
+expect("the samples' sources are not installed" EXISTS ${sample_source})
+run_step("building an installed sample"
+    ${C_COMPILER} -std=c99 -shared -fPIC -fvisibility=hidden -Wall -Wextra -Werror
+        -I${prefix}/include -o ${plain_build}/gatherer${MODULE_SUFFIX} ${sample_source})
+run_step("formicor-run with the rebuilt sample"
+    ${runner_link} --frames 5 --seed 1 ${plain_build}/gatherer${MODULE_SUFFIX})
+expect("the rebuilt sample did not play:\n${step_output}" step_output MATCHES "\n +5 +0 +[^\n]+ +[1-9]")
 
 # The installed samples load and play from the program folder.
 list(LENGTH sample_files sample_count)

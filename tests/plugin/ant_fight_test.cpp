@@ -40,9 +40,9 @@ TEST_F(AntFightTest, FightsCompareAggressionTimesEnergy) {
         SCOPED_TRACE(c.Line);
         arena.AntGrid = {};
         arena.Log.Clear();
-        TAnt &mover = PlaceAnt(from, 0, c.MoverEnergy, 1);
+        TAnt &mover = PlaceAnt(arena, from, 0, c.MoverEnergy, 1);
         mover.Aggression = c.MoverAggression;
-        TAnt &defender = PlaceAnt(target, 1, c.DefenderEnergy);
+        TAnt &defender = PlaceAnt(arena, target, 1, c.DefenderEnergy);
         defender.Aggression = c.DefenderAggression;
 
         Run(mover, {{FORMICOR_SLOT_MOVE_FORWARD},
@@ -58,12 +58,12 @@ TEST_F(AntFightTest, FightsCompareAggressionTimesEnergy) {
         EXPECT_EQ(ResultOf(mover.Memory, 3).First, 100);
         EXPECT_EQ(mover.Expired, c.MoverDies);
         if (c.MoverMoves) {
-            EXPECT_EQ(AntAt(target), &mover);
-            EXPECT_EQ(AntAt(from), nullptr);
+            EXPECT_EQ(AntOn(target), &mover);
+            EXPECT_EQ(AntOn(from), nullptr);
         } else {
             EXPECT_EQ(mover.Position, from);
-            EXPECT_EQ(AntAt(from), c.MoverDies ? nullptr : &mover);
-            ASSERT_EQ(AntAt(target), &defender);
+            EXPECT_EQ(AntOn(from), c.MoverDies ? nullptr : &mover);
+            ASSERT_EQ(AntOn(target), &defender);
             EXPECT_EQ(defender.Energy, c.DefenderEnergy);
             EXPECT_EQ(defender.Aggression, c.DefenderAggression);
         }
@@ -82,36 +82,36 @@ TEST_F(AntFightTest, FreshAntIsKilledWhateverItsColony) {
     for (const auto &c : cases) {
         arena.AntGrid = {};
         arena.Log.Clear();
-        TAnt &mover = PlaceAnt(from, 0, 50, 1);
-        TAnt &fresh = PlaceAnt(target, c.Team, 100000);
+        TAnt &mover = PlaceAnt(arena, from, 0, 50, 1);
+        TAnt &fresh = PlaceAnt(arena, target, c.Team, 100000);
         fresh.Age = 0;
         fresh.Aggression = 100;
         Run(mover, {{FORMICOR_SLOT_MOVE_FORWARD}});
         EXPECT_EQ(LogLines(), std::vector<std::string>{c.Line});
-        EXPECT_EQ(AntAt(target), &mover);
-        EXPECT_EQ(AntAt(from), nullptr);
+        EXPECT_EQ(AntOn(target), &mover);
+        EXPECT_EQ(AntOn(from), nullptr);
     }
 }
 
 TEST_F(AntFightTest, NestMateAheadStopsTheMoveAndUsesTheAction) {
-    TAnt &mover = PlaceAnt(from, 0, 1000, 1);
-    TAnt &mate = PlaceAnt(target, 0, 5);
+    TAnt &mover = PlaceAnt(arena, from, 0, 1000, 1);
+    TAnt &mate = PlaceAnt(arena, target, 0, 5);
     Run(mover, {{FORMICOR_SLOT_MOVE_FORWARD}, {FORMICOR_SLOT_EAT_FOOD, 10}});
     EXPECT_TRUE(LogLines().empty());
-    EXPECT_EQ(AntAt(from), &mover);
-    EXPECT_EQ(AntAt(target), &mate);
+    EXPECT_EQ(AntOn(from), &mover);
+    EXPECT_EQ(AntOn(target), &mate);
     EXPECT_EQ(mate.Energy, 5);
     EXPECT_EQ(arena.GroundAt(from).Value, 100);
 }
 
 TEST_F(AntFightTest, OtherColonyOfTheSameLibraryIsFought) {
-    TAnt &mover = PlaceAnt(from, 0, 1000, 1);
-    PlaceAnt(target, 2, 10);
+    TAnt &mover = PlaceAnt(arena, from, 0, 1000, 1);
+    PlaceAnt(arena, target, 2, 10);
     Run(mover, {{FORMICOR_SLOT_MOVE_FORWARD}});
     EXPECT_EQ(LogLines(),
               std::vector<std::string>{
                   "Ant of C Probe won fight against ant of C Probe (1000 vs 10) at [11,10]"});
-    EXPECT_EQ(AntAt(target), &mover);
+    EXPECT_EQ(AntOn(target), &mover);
 }
 
 TEST_F(AntFightTest, MovesWrapAcrossTheEdges) {
@@ -127,17 +127,17 @@ TEST_F(AntFightTest, MovesWrapAcrossTheEdges) {
     };
     for (const auto &c : cases) {
         arena.AntGrid = {};
-        TAnt &ant = PlaceAnt(c.From, 0, 1000, c.Direction);
+        TAnt &ant = PlaceAnt(arena, c.From, 0, 1000, c.Direction);
         Run(ant, {{FORMICOR_SLOT_MOVE_FORWARD}});
         EXPECT_EQ(ant.Position, c.To);
-        EXPECT_EQ(AntAt(c.To), &ant);
-        EXPECT_EQ(AntAt(c.From), nullptr);
+        EXPECT_EQ(AntOn(c.To), &ant);
+        EXPECT_EQ(AntOn(c.From), nullptr);
     }
 }
 
 TEST_F(AntFightTest, LogLinesPrintTheWrappedTarget) {
-    TAnt &mover = PlaceAnt(TCell{5, 0}, 0, 1000, 0);
-    PlaceAnt(TCell{5, 63}, 1).Age = 0;
+    TAnt &mover = PlaceAnt(arena, TCell{5, 0}, 0, 1000, 0);
+    PlaceAnt(arena, TCell{5, 63}, 1).Age = 0;
     Run(mover, {{FORMICOR_SLOT_MOVE_FORWARD}});
     EXPECT_EQ(LogLines(), std::vector<std::string>{
                               "Fresh ant of C++ Probe killed by an ant of C Probe at [5,63]"});
@@ -146,18 +146,18 @@ TEST_F(AntFightTest, LogLinesPrintTheWrappedTarget) {
 // In one frame: A loses at (11, 10) and leaves (10, 10) empty at once, so C,
 // stepped later in the same pass, walks into it.
 TEST_F(AntFightTest, CellOfABeatenMoverIsFreeLaterInTheSameFrame) {
-    TAnt &loser = PlaceAnt(from, 0, 100, 1);
+    TAnt &loser = PlaceAnt(arena, from, 0, 100, 1);
     WriteProgram(loser.Memory, {{FORMICOR_SLOT_MOVE_FORWARD}});
-    TAnt &defender = PlaceAnt(target, 1, 400);
+    TAnt &defender = PlaceAnt(arena, target, 1, 400);
     defender.Aggression = 2;
-    TAnt &walker = PlaceAnt(TCell{10, 11}, 2, 1000, 0);
+    TAnt &walker = PlaceAnt(arena, TCell{10, 11}, 2, 1000, 0);
     WriteProgram(walker.Memory, {{FORMICOR_SLOT_MOVE_FORWARD}});
 
     RunFrame(arena);
 
-    EXPECT_EQ(AntAt(from), &walker);
-    EXPECT_EQ(AntAt(target), &defender);
-    EXPECT_EQ(AntAt(TCell{10, 11}), nullptr);
+    EXPECT_EQ(AntOn(from), &walker);
+    EXPECT_EQ(AntOn(target), &defender);
+    EXPECT_EQ(AntOn(TCell{10, 11}), nullptr);
     ASSERT_EQ(LogLines().size(), 1U);
     EXPECT_EQ(LogLines()[0],
               "Ant of C Probe lost fight against ant of C++ Probe (100 vs 800) at [11,10]");

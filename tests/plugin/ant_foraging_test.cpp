@@ -42,14 +42,14 @@ TEST_F(AntForagingTest, EatFoodEatsOrDrops) {
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "EatFood(" << c.Amount << ") on " << c.Food << " with " << c.Energy);
-        Lay<TFood>(cell, c.Food);
-        TAnt &ant = PlaceAnt(cell, 0, c.Energy);
+        LayGround<TFood>(arena, cell, c.Food);
+        TAnt &ant = PlaceAnt(arena, cell, 0, c.Energy);
         Run(ant, {{FORMICOR_SLOT_EAT_FOOD, c.Amount}, {FORMICOR_SLOT_GET_ENERGY}});
         EXPECT_EQ(arena.GroundAt(cell).Value, c.FoodAfter);
         EXPECT_TRUE(arena.GroundAt(cell).IsFood());
         EXPECT_EQ(ResultOf(ant.Memory, 1).First, c.EnergyAfter);
         EXPECT_EQ(ant.Expired, c.Dies);
-        EXPECT_EQ(AntAt(cell) == nullptr, c.Dies);
+        EXPECT_EQ(AntOn(cell) == nullptr, c.Dies);
         arena.FreeRetired();
     }
 }
@@ -62,8 +62,8 @@ TEST_F(AntForagingTest, CutWeedLowersTheWeedForFree) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "CutWeed(" << c.Amount << ") on " << c.Weed);
-        Lay<TWeed>(cell, c.Weed);
-        TAnt &ant = PlaceAnt(cell, 0, 1000);
+        LayGround<TWeed>(arena, cell, c.Weed);
+        TAnt &ant = PlaceAnt(arena, cell, 0, 1000);
         Run(ant, {{FORMICOR_SLOT_CUT_WEED, c.Amount}, {FORMICOR_SLOT_GET_ENERGY}});
         EXPECT_EQ(arena.GroundAt(cell).Value, c.WeedAfter);
         EXPECT_FALSE(arena.GroundAt(cell).IsFood());
@@ -77,8 +77,8 @@ TEST_F(AntForagingTest, CuttingNothingOrLessIsLoggedAndUsesTheAction) {
         SCOPED_TRACE(amount);
         arena.Log.Clear();
         arena.AntGrid = {};
-        Lay<TWeed>(cell, 100);
-        TAnt &ant = PlaceAnt(cell, 1, 1000, 1);
+        LayGround<TWeed>(arena, cell, 100);
+        TAnt &ant = PlaceAnt(arena, cell, 1, 1000, 1);
         Run(ant, {{FORMICOR_SLOT_CUT_WEED, amount}, {FORMICOR_SLOT_MOVE_FORWARD}});
         EXPECT_EQ(LogLines(),
                   std::vector<std::string>{
@@ -95,6 +95,10 @@ TEST_F(AntForagingTest, LayEggSplitsTheEnergy) {
         bool Dies;
     } cases[] = {
         {150, 1000, 120, 850, false},
+        // 0.8 x the investment is rounded, not cut: 157.6 gives 158 and
+        // -160.8 gives -161.
+        {197, 1000, 158, 803, false},
+        {-201, 300, -161, 501, false},
         {500, 1000, 160, 500, false},
         {5000, 1000, 160, -4000, true},
         {-100, 300, -80, 400, false},
@@ -107,7 +111,7 @@ TEST_F(AntForagingTest, LayEggSplitsTheEnergy) {
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "LayEgg(" << c.Amount << ") with " << c.Energy);
         arena.EggList.Clear();
-        TAnt &ant = PlaceAnt(cell, 3, c.Energy);
+        TAnt &ant = PlaceAnt(arena, cell, 3, c.Energy);
         Run(ant, {{FORMICOR_SLOT_LAY_EGG, c.Amount}, {FORMICOR_SLOT_GET_ENERGY}});
         ASSERT_EQ(arena.EggList.Count(), 1);
         const TEgg &egg = arena.EggList[0];
@@ -121,7 +125,7 @@ TEST_F(AntForagingTest, LayEggSplitsTheEnergy) {
 }
 
 TEST_F(AntForagingTest, LayEggBelow200DoesNothing) {
-    TAnt &ant = PlaceAnt(cell, 0, 199);
+    TAnt &ant = PlaceAnt(arena, cell, 0, 199);
     Run(ant, {{FORMICOR_SLOT_LAY_EGG, 150}, {FORMICOR_SLOT_GET_ENERGY}});
     EXPECT_EQ(arena.EggList.Count(), 0);
     EXPECT_EQ(ResultOf(ant.Memory, 1).First, 199);

@@ -20,19 +20,19 @@ TEST(AntUpkeep, AntThatDoesNothingDiesInItsHundredthStep) {
     Arena arena(3);
     RecordingSink sink;
     LoadSlots(arena.AISlots, ColonyFolder(), {TestColonyFile("idle")}, sink);
-    ASSERT_NE(arena.AISlots[0].Module, nullptr);
+    ASSERT_TRUE(arena.AISlots[0].IsLoaded());
     GenerateNew(arena);
     const TCell home = TeamHomes[0];
     for (int frame = 1; frame <= 99; ++frame) {
         const FrameReport report = RunFrame(arena);
         ASSERT_EQ(report.ColonyTotals[0].Count, 1) << "frame " << frame;
     }
-    ASSERT_NE(arena.AntAt(home), nullptr);
-    EXPECT_EQ(arena.AntAt(home)->Energy, 10);
-    EXPECT_EQ(arena.AntAt(home)->Age, 99);
+    ASSERT_NE(arena.AntOn(home), nullptr);
+    EXPECT_EQ(arena.AntOn(home)->Energy, 10);
+    EXPECT_EQ(arena.AntOn(home)->Age, 99);
     const FrameReport last = RunFrame(arena);
     EXPECT_EQ(last.ColonyTotals[0].Count, 0);
-    EXPECT_EQ(arena.AntAt(home), nullptr);
+    EXPECT_EQ(arena.AntOn(home), nullptr);
 }
 
 using AntLifeTest = ProbeArena;
@@ -57,18 +57,18 @@ TEST_F(AntLifeTest, UpkeepIsChargedAfterTheCallAndEmptyEnergyKills) {
     };
     const TCell cell{10, 10};
     for (const auto &c : cases) {
-        TAnt &ant = PlaceAnt(cell, 0, c.Energy);
+        TAnt &ant = PlaceAnt(arena, cell, 0, c.Energy);
         ant.Aggression = c.Aggression;
         Step(ant);
         EXPECT_EQ(ant.Energy, c.After) << c.Energy << " at aggression " << c.Aggression;
         EXPECT_EQ(ant.Expired, c.Dies) << c.Energy << " at aggression " << c.Aggression;
-        EXPECT_EQ(AntAt(cell) == nullptr, c.Dies) << c.Energy << " at aggression " << c.Aggression;
+        EXPECT_EQ(AntOn(cell) == nullptr, c.Dies) << c.Energy << " at aggression " << c.Aggression;
         arena.FreeRetired();
     }
 }
 
 TEST_F(AntLifeTest, RaisedAggressionIsPaidInTheSameStep) {
-    TAnt &ant = PlaceAnt(TCell{10, 10}, 0, 1000);
+    TAnt &ant = PlaceAnt(arena, TCell{10, 10}, 0, 1000);
     ant.Aggression = 4;
     Run(ant, {{FORMICOR_SLOT_INCREASE_AGGRESSION}});
     EXPECT_EQ(ant.Energy, 1000 - 22);
@@ -108,14 +108,14 @@ TEST_F(AntLifeTest, OnlyTheFirstOfTheActionsTakesEffect) {
         // would show wherever the ant stands by then.
         for (const TCell &cell : {start, ahead}) {
             if (c.OnWeed) {
-                Lay<TWeed>(cell, 100);
+                LayGround<TWeed>(arena, cell, 100);
             } else {
-                Lay<TFood>(cell, 100);
+                LayGround<TFood>(arena, cell, 100);
             }
         }
         arena.AntGrid = {};
         arena.EggList.Clear();
-        TAnt &ant = PlaceAnt(start, 0, 1000, 1);
+        TAnt &ant = PlaceAnt(arena, start, 0, 1000, 1);
         Run(ant, {StepOf(c.First), StepOf(c.Second)});
 
         SCOPED_TRACE(testing::Message() << "first " << int(c.First) << ", then " << int(c.Second));
@@ -141,12 +141,12 @@ TEST_F(AntLifeTest, ActionsThatDoNothingLeaveTheActionFree) {
     const TCell start{10, 10};
     for (const auto &c : cases) {
         if (c.OnWeed) {
-            Lay<TWeed>(start, 100);
+            LayGround<TWeed>(arena, start, 100);
         } else {
-            Lay<TFood>(start, 100);
+            LayGround<TFood>(arena, start, 100);
         }
         arena.AntGrid = {};
-        TAnt &ant = PlaceAnt(start, 0, c.Energy, 1);
+        TAnt &ant = PlaceAnt(arena, start, 0, c.Energy, 1);
         Run(ant, {c.First, {FORMICOR_SLOT_MOVE_FORWARD}});
         EXPECT_EQ(ant.Position, (TCell{11, 10})) << c.Name;
         EXPECT_EQ(arena.GroundAt(start).Value, 100) << c.Name;
@@ -155,7 +155,7 @@ TEST_F(AntLifeTest, ActionsThatDoNothingLeaveTheActionFree) {
 }
 
 TEST_F(AntLifeTest, EatingNothingStillUsesTheAction) {
-    TAnt &ant = PlaceAnt(TCell{10, 10}, 0, 1000, 1);
+    TAnt &ant = PlaceAnt(arena, TCell{10, 10}, 0, 1000, 1);
     Run(ant, {{FORMICOR_SLOT_EAT_FOOD, 0}, {FORMICOR_SLOT_MOVE_FORWARD}});
     EXPECT_EQ(ant.Position, (TCell{10, 10}));
     EXPECT_EQ(arena.GroundAt(TCell{10, 10}).Value, 100);
@@ -177,7 +177,7 @@ TEST_F(AntLifeTest, AggressionChangesOncePerCall) {
         {3, kUp, kDown, 4}, {3, kDownTwin, kDown, 2},   {3, kDown, kUpTwin, 2},
     };
     for (const auto &c : cases) {
-        TAnt &ant = PlaceAnt(TCell{10, 10}, 0);
+        TAnt &ant = PlaceAnt(arena, TCell{10, 10}, 0);
         ant.Aggression = c.Start;
         Run(ant, {{c.First}, {c.Second}, {FORMICOR_SLOT_GET_AGGRESSION}});
         EXPECT_EQ(ant.Aggression, c.After) << c.Start << ": " << c.First << ", " << c.Second;
@@ -186,7 +186,7 @@ TEST_F(AntLifeTest, AggressionChangesOncePerCall) {
 }
 
 TEST_F(AntLifeTest, TheAggressionFlagIsClearedForTheNextStep) {
-    TAnt &ant = PlaceAnt(TCell{10, 10}, 0);
+    TAnt &ant = PlaceAnt(arena, TCell{10, 10}, 0);
     Run(ant, {{FORMICOR_SLOT_INCREASE_AGGRESSION}});
     Step(ant);
     EXPECT_EQ(ant.Aggression, 3);
@@ -202,7 +202,7 @@ TEST_F(AntLifeTest, FaceHomeReturnsTheDirectionGetDirectionThenGives) {
         {{37, 51}, 1, 2}, {{60, 30}, 0, 3}, {{18, 60}, 0, 0}, {{5, 13}, 0, 1},
     };
     for (const auto &c : cases) {
-        TAnt &ant = PlaceAnt(c.Cell, c.Team, 1000, 1);
+        TAnt &ant = PlaceAnt(arena, c.Cell, c.Team, 1000, 1);
         Run(ant, {{FORMICOR_SLOT_FACE_HOME}, {FORMICOR_SLOT_GET_DIRECTION}});
         EXPECT_EQ(ResultOf(ant.Memory, 0).First, c.Direction) << c.Cell.X << "," << c.Cell.Y;
         EXPECT_EQ(ResultOf(ant.Memory, 1).First, c.Direction) << c.Cell.X << "," << c.Cell.Y;
@@ -212,7 +212,7 @@ TEST_F(AntLifeTest, FaceHomeReturnsTheDirectionGetDirectionThenGives) {
 }
 
 TEST_F(AntLifeTest, TurnsStayWithinTheFourDirections) {
-    TAnt &ant = PlaceAnt(TCell{10, 10}, 0, 1000, 0);
+    TAnt &ant = PlaceAnt(arena, TCell{10, 10}, 0, 1000, 0);
     Run(ant, {{FORMICOR_SLOT_TURN_LEFT},
               {FORMICOR_SLOT_GET_DIRECTION},
               {FORMICOR_SLOT_FACE_WEST},
@@ -232,7 +232,7 @@ TEST_F(AntLifeTest, TurnsStayWithinTheFourDirections) {
 }
 
 TEST_F(AntLifeTest, DirectionAboveThreeIsKeptAndTurnsReduceIt) {
-    TAnt &ant = PlaceAnt(TCell{10, 10}, 0);
+    TAnt &ant = PlaceAnt(arena, TCell{10, 10}, 0);
     Run(ant, {{FORMICOR_SLOT_SET_DIRECTION, 200},
               {FORMICOR_SLOT_GET_DIRECTION},
               {FORMICOR_SLOT_TURN_LEFT},
@@ -255,19 +255,19 @@ TEST_F(AntLifeTest, DirectionsAboveThreeMoveAsModFour) {
     const TCell start{10, 10};
     for (const auto &c : cases) {
         arena.AntGrid = {};
-        TAnt &ant = PlaceAnt(start, 0);
+        TAnt &ant = PlaceAnt(arena, start, 0);
         Run(ant, {{FORMICOR_SLOT_SET_DIRECTION, c.Direction},
                   {FORMICOR_SLOT_MOVE_FORWARD},
                   {FORMICOR_SLOT_GET_DIRECTION}});
         EXPECT_EQ(ant.Position, c.Target) << c.Direction;
-        EXPECT_EQ(AntAt(c.Target), &ant) << c.Direction;
+        EXPECT_EQ(AntOn(c.Target), &ant) << c.Direction;
         EXPECT_EQ(ResultOf(ant.Memory, 2).First, c.Direction);
     }
 }
 
 TEST_F(AntLifeTest, DropScentWritesAnyByteAtTheAntsCell) {
     const TCell cell{10, 10};
-    TAnt &ant = PlaceAnt(cell, 0);
+    TAnt &ant = PlaceAnt(arena, cell, 0);
     for (int32_t scent : {200, 64, 0, 65, 255}) {
         Run(ant, {{FORMICOR_SLOT_DROP_SCENT, scent}});
         EXPECT_EQ(arena.ScentGrid[CellIndex(cell)], scent);
@@ -276,7 +276,7 @@ TEST_F(AntLifeTest, DropScentWritesAnyByteAtTheAntsCell) {
 }
 
 TEST_F(AntLifeTest, LogMessageAppendsTheTextAfterDLL) {
-    TAnt &ant = PlaceAnt(TCell{10, 10}, 0);
+    TAnt &ant = PlaceAnt(arena, TCell{10, 10}, 0);
     Run(ant, {{FORMICOR_SLOT_LOG_MESSAGE, 0, 'a'},
               {FORMICOR_SLOT_LOG_MESSAGE, 3, 'x'},
               {FORMICOR_SLOT_LOG_MESSAGE, 255, 'z'}});

@@ -19,7 +19,7 @@ bool SameBytes(const TAntMemory &a, const TAntMemory &b) {
 using AntMemoryTest = ProbeArena;
 
 TEST_F(AntMemoryTest, BlockIsKeptAcrossCalls) {
-    TAnt &ant = PlaceAnt(TCell{10, 10}, 0);
+    TAnt &ant = PlaceAnt(arena, TCell{10, 10}, 0);
     Run(ant, {{PROBE_POKE, PROBE_SPARE_OFFSET, 0x5A}});
     ant.Memory.Bytes[PROBE_COUNT_OFFSET] = 0;
     Step(ant);
@@ -30,13 +30,13 @@ TEST_F(AntMemoryTest, BlockIsKeptAcrossCalls) {
 
 TEST_F(AntMemoryTest, AntPlacedByARestartFindsZeroBytes) {
     GenerateNew(arena);
-    TAnt *ant = AntAt(TeamHomes[1]);
+    TAnt *ant = AntOn(TeamHomes[1]);
     ASSERT_NE(ant, nullptr);
     WriteProgram(ant->Memory, {{PROBE_POKE, PROBE_SPARE_OFFSET, 1}});
     ant->Step(TeamHomes[1]);
 
     GenerateNew(arena);
-    ant = AntAt(TeamHomes[1]);
+    ant = AntOn(TeamHomes[1]);
     ASSERT_NE(ant, nullptr);
     ant->Step(TeamHomes[1]);
     // The probe counted its one call and, finding no program, touched
@@ -49,7 +49,7 @@ TEST_F(AntMemoryTest, AntPlacedByARestartFindsZeroBytes) {
 
 TEST_F(AntMemoryTest, EggGetsTheBlockAsHandedToLayEgg) {
     const TCell cell{10, 10};
-    TAnt &ant = PlaceAnt(cell, 0);
+    TAnt &ant = PlaceAnt(arena, cell, 0);
     WriteProgram(ant.Memory,
                  {{FORMICOR_SLOT_LAY_EGG, 150}, {PROBE_POKE, PROBE_SPARE_OFFSET, 0x77}});
     // What the probe hands over: its program, and its call already counted.
@@ -71,7 +71,7 @@ TEST_F(AntMemoryTest, EggGetsTheBlockAsHandedToLayEgg) {
     while (!egg.Expired) {
         egg.Step(egg.Position);
     }
-    TAnt *hatchling = AntAt(cell);
+    TAnt *hatchling = AntOn(cell);
     ASSERT_NE(hatchling, nullptr);
     EXPECT_TRUE(SameBytes(hatchling->Memory, handed));
     hatchling->Step(cell);

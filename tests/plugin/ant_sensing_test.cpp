@@ -65,10 +65,10 @@ TEST_F(AntSensingTest, RelativeLooksSeeTheTurnedAndWrappedCell) {
                                         << ") facing " << int(look.Direction) << ", offset ("
                                         << look.Side << "," << look.Ahead << ")");
         arena.AntGrid = {};
-        Lay<TWeed>(look.Seen, 77);
-        PlaceAnt(look.Seen, 4);
+        LayGround<TWeed>(arena, look.Seen, 77);
+        PlaceAnt(arena, look.Seen, 4);
         arena.ScentGrid[CellIndex(look.Seen)] = 200;
-        TAnt &ant = PlaceAnt(look.Position, 0, 1000, look.Direction);
+        TAnt &ant = PlaceAnt(arena, look.Position, 0, 1000, look.Direction);
 
         const int32_t s = look.Side;
         const int32_t a = look.Ahead;
@@ -84,7 +84,7 @@ TEST_F(AntSensingTest, RelativeLooksSeeTheTurnedAndWrappedCell) {
             EXPECT_EQ(ResultOf(ant.Memory, i).First, expected[i]) << "step " << i;
         }
 
-        Lay<TFood>(look.Seen, 100);
+        LayGround<TFood>(arena, look.Seen, 100);
         arena.ScentGrid[CellIndex(look.Seen)] = kNoScent;
     }
 }
@@ -98,11 +98,11 @@ TEST_F(AntSensingTest, LooksAtTheOwnCell) {
     const TCell cell{20, 20};
     for (const auto &c : cases) {
         if (c.Weed) {
-            Lay<TWeed>(cell, c.Amount);
+            LayGround<TWeed>(arena, cell, c.Amount);
         } else {
-            Lay<TFood>(cell, c.Amount);
+            LayGround<TFood>(arena, cell, c.Amount);
         }
-        TAnt &ant = PlaceAnt(cell, 0, 1000, 1);
+        TAnt &ant = PlaceAnt(arena, cell, 0, 1000, 1);
         Run(ant, {{FORMICOR_SLOT_FOOD_AT, 0, 0},
                   {FORMICOR_SLOT_WEED_AT, 0, 0},
                   {FORMICOR_SLOT_FOOD_AT, 0, 64},
@@ -135,9 +135,9 @@ TEST_F(AntSensingTest, AntAtReadsColonyZeroLikeTheOwnColony) {
         SCOPED_TRACE(testing::Message() << "colony " << int(c.Asker) << " looks at " << c.Other);
         arena.AntGrid = {};
         if (c.Other >= 0) {
-            PlaceAnt(ahead, static_cast<uint8_t>(c.Other)).Age = c.Age;
+            PlaceAnt(arena, ahead, static_cast<uint8_t>(c.Other)).Age = c.Age;
         }
-        TAnt &ant = PlaceAnt(TCell{10, 10}, c.Asker, 1000, 0);
+        TAnt &ant = PlaceAnt(arena, TCell{10, 10}, c.Asker, 1000, 0);
         Run(ant, {{FORMICOR_SLOT_ANT_AT, 0, 1}, {FORMICOR_SLOT_ANT_AT_REVERSED, 1, 0}});
         EXPECT_EQ(ResultOf(ant.Memory, 0).First, c.Seen);
         EXPECT_EQ(ResultOf(ant.Memory, 1).First, c.Seen);
@@ -146,7 +146,7 @@ TEST_F(AntSensingTest, AntAtReadsColonyZeroLikeTheOwnColony) {
 
 TEST_F(AntSensingTest, GeneratedFieldHasNoScent) {
     GenerateNew(arena);
-    TAnt *ant = AntAt(TeamHomes[0]);
+    TAnt *ant = AntOn(TeamHomes[0]);
     ASSERT_NE(ant, nullptr);
     WriteProgram(ant->Memory, {{FORMICOR_SLOT_SCENT_AT, 0, 0},
                                {FORMICOR_SLOT_SCENT_AT, 20, -30},
@@ -182,7 +182,7 @@ TEST_F(AntSensingTest, NearestScentDistanceCountsOnlyBytesAbove64) {
         for (const Scent &scent : c.Scents) {
             arena.ScentGrid[CellIndex(scent.Cell)] = scent.Value;
         }
-        TAnt &ant = PlaceAnt(c.Position, 0);
+        TAnt &ant = PlaceAnt(arena, c.Position, 0);
         Run(ant, {{FORMICOR_SLOT_NEAREST_SCENT_DISTANCE}});
         EXPECT_EQ(ResultOf(ant.Memory, 0).First, c.Distance);
     }
@@ -192,7 +192,7 @@ TEST_F(AntSensingTest, GetHomeGivesTheColonysHome) {
     const TCell homes[] = {{18, 13}, {37, 51}, {55, 5}, {36, 35}, {12, 28}, {45, 58},
                            {23, 36}, {45, 24}, {6, 56}, {49, 39}, {19, 50}, {32, 14}};
     for (uint8_t team = 0; team < kTeamCount; ++team) {
-        TAnt &ant = PlaceAnt(TCell{1, 1}, team);
+        TAnt &ant = PlaceAnt(arena, TCell{1, 1}, team);
         Run(ant, {{FORMICOR_SLOT_GET_HOME}});
         EXPECT_EQ((TCell{ResultOf(ant.Memory, 0).First, ResultOf(ant.Memory, 0).Second}),
                   homes[team])
@@ -210,7 +210,7 @@ TEST_F(AntSensingTest, DistanceToMeasuresOnTheWrappedField) {
         {{5, 5}, {kMin, kMax}, 11}, {{5, 5}, {kMax, kMin + 3}, 8},
     };
     for (const auto &c : cases) {
-        TAnt &ant = PlaceAnt(c.Position, 0, 1000, 2);
+        TAnt &ant = PlaceAnt(arena, c.Position, 0, 1000, 2);
         Run(ant, {{FORMICOR_SLOT_DISTANCE_TO, c.Point.X, c.Point.Y}});
         EXPECT_EQ(ResultOf(ant.Memory, 0).First, c.Distance)
             << "(" << c.Point.X << "," << c.Point.Y << ")";
@@ -230,7 +230,7 @@ TEST_F(AntSensingTest, DirectionOfPointsFromTheAntsCellWhateverItsFacing) {
     const TCell cell{10, 10};
     for (uint8_t facing = 0; facing < 4; ++facing) {
         for (const auto &c : cases) {
-            TAnt &ant = PlaceAnt(cell, 0, 1000, facing);
+            TAnt &ant = PlaceAnt(arena, cell, 0, 1000, facing);
             Run(ant, {{FORMICOR_SLOT_DIRECTION_OF, c.Point.X, c.Point.Y}});
             EXPECT_EQ(ResultOf(ant.Memory, 0).First, c.Direction)
                 << "(" << c.Point.X << "," << c.Point.Y << ") facing " << int(facing);

@@ -63,7 +63,7 @@ const Query kQueries[] = {
 class ApiQueryTest : public ProbeArena, public testing::WithParamInterface<CallWay> {
   protected:
     TAnt &PlaceAsker() {
-        TAnt &ant = PlaceAnt(TCell{10, 10}, GetParam().Team, 1000, 3);
+        TAnt &ant = PlaceAnt(arena, TCell{10, 10}, GetParam().Team, 1000, 3);
         ant.Aggression = 7;
         return ant;
     }
@@ -71,9 +71,9 @@ class ApiQueryTest : public ProbeArena, public testing::WithParamInterface<CallW
 
 TEST_P(ApiQueryTest, EachQuerySlotAnswersWithItsOperation) {
     const CallWay &way = GetParam();
-    Lay<TFood>(TCell{9, 10}, 33);
-    Lay<TWeed>(TCell{10, 9}, 44);
-    PlaceAnt(TCell{9, 10}, 5);
+    LayGround<TFood>(arena, TCell{9, 10}, 33);
+    LayGround<TWeed>(arena, TCell{10, 9}, 44);
+    PlaceAnt(arena, TCell{9, 10}, 5);
     arena.ScentGrid[CellIndex(9, 10)] = 99;
     for (const Query &query : kQueries) {
         TAnt &ant = PlaceAsker();
@@ -171,9 +171,9 @@ class ApiEffectTest : public ProbeArena,
 TEST_P(ApiEffectTest, EachActingSlotTakesItsEffect) {
     const auto &[way, effect] = GetParam();
     if (effect.OnWeed) {
-        Lay<TWeed>(kActor, 100);
+        LayGround<TWeed>(arena, kActor, 100);
     }
-    TAnt &ant = PlaceAnt(kActor, way.Team, 1000, effect.StartDirection);
+    TAnt &ant = PlaceAnt(arena, kActor, way.Team, 1000, effect.StartDirection);
     ant.Aggression = effect.StartAggression;
     Run(ant, {{CodeFor(way, effect.Slot), effect.A, effect.B}});
     effect.Check(arena, ant, ResultOf(ant.Memory, 0));

@@ -1,4 +1,4 @@
-// Faults inside a plug-in's ExecAI end the frame with a PluginFault that
+// Faults inside a plug-in's ExecAI end the frame with a fault report that
 // names the plug-in and the fault; the arena stays consistent and the next
 // frames run.
 #include "ai_slots.h"
@@ -42,26 +42,16 @@ class PluginFaultTest : public testing::Test, public testing::WithParamInterface
     PluginFaultTest() {
         LoadSlots(arena.AISlots, ColonyFolder(),
                   {TestColonyFile(GetParam().Colony), TestColonyFile("c_probe")}, sink);
-        for (auto &tile : arena.GroundGrid) {
-            tile = std::make_unique<TFood>(arena, 100);
-        }
+        CoverGround<TFood>(arena, 100);
         arena.ScentGrid.fill(kNoScent);
-        faulty = Place(TCell{10, 10}, 0, 0);
-        before = Place(TCell{5, 5}, 1, 1);
-        after = Place(TCell{20, 20}, 1, 1);
+        faulty = &PlaceAnt(arena, TCell{10, 10}, 0, 1000, 0);
+        before = &PlaceAnt(arena, TCell{5, 5}, 1, 1000, 1);
+        after = &PlaceAnt(arena, TCell{20, 20}, 1, 1000, 1);
     }
 
     void SetUp() override {
-        ASSERT_NE(arena.AISlots[0].Module, nullptr);
-        ASSERT_NE(arena.AISlots[1].Module, nullptr);
-    }
-
-    TAnt *Place(const TCell &cell, uint8_t team, uint8_t direction) {
-        auto &entry = arena.AntGrid[CellIndex(cell)];
-        entry = std::make_unique<TAnt>(arena, 1000, team);
-        entry->Direction = direction;
-        entry->Age = 1;
-        return entry.get();
+        ASSERT_TRUE(arena.AISlots[0].IsLoaded());
+        ASSERT_TRUE(arena.AISlots[1].IsLoaded());
     }
 
     // Runs a frame that must fault and returns the fault's message.
@@ -90,7 +80,7 @@ TEST_P(PluginFaultTest, FaultEndsTheFrameWithAMessageNamingPluginAndFault) {
 
 TEST_P(PluginFaultTest, ArenaStaysConsistentAndTheUpkeepIsNotCharged) {
     FaultingFrame();
-    EXPECT_EQ(arena.AntAt(TCell{10, 10}), faulty);
+    EXPECT_EQ(arena.AntOn(TCell{10, 10}), faulty);
     EXPECT_EQ(faulty->Position, (TCell{10, 10}));
     EXPECT_EQ(faulty->Energy, 1000);
     EXPECT_FALSE(faulty->Expired);
@@ -107,8 +97,8 @@ TEST_P(FaultAfterMoveTest, MoveBeforeTheFaultStands) {
     faulty->Direction = 0;
     faulty->Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_AFTER_MOVE;
     EXPECT_TRUE(RunFrame(arena).Faulted());
-    EXPECT_EQ(arena.AntAt(TCell{10, 10}), nullptr);
-    EXPECT_EQ(arena.AntAt(TCell{10, 9}), faulty);
+    EXPECT_EQ(arena.AntOn(TCell{10, 10}), nullptr);
+    EXPECT_EQ(arena.AntOn(TCell{10, 9}), faulty);
     EXPECT_EQ(faulty->Position, (TCell{10, 9}));
     EXPECT_EQ(faulty->Energy, 1000);
 }
@@ -118,11 +108,11 @@ TEST_P(FaultAfterMoveTest, MoveBeforeTheFaultStands) {
 TEST_P(FaultAfterMoveTest, AntBeatenBeforeTheFaultIsGone) {
     faulty->Direction = 1;
     faulty->Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_AFTER_MOVE;
-    TAnt *winner = Place(TCell{11, 10}, 1, 1);
+    TAnt *winner = &PlaceAnt(arena, TCell{11, 10}, 1, 1000, 1);
     winner->Aggression = 5;
     EXPECT_TRUE(RunFrame(arena).Faulted());
-    EXPECT_EQ(arena.AntAt(TCell{10, 10}), nullptr);
-    EXPECT_EQ(arena.AntAt(TCell{11, 10}), winner);
+    EXPECT_EQ(arena.AntOn(TCell{10, 10}), nullptr);
+    EXPECT_EQ(arena.AntOn(TCell{11, 10}), winner);
     EXPECT_EQ(arena.Log.Lines(),
               std::vector<std::string>{"Ant of " + TestColonyFile(GetParam().Colony) +
                                        " lost fight against ant of C Probe (1000 vs 5000) at "
@@ -150,9 +140,7 @@ TEST_P(PluginFaultTest, LaterCallsAndFramesWork) {
 void LoadOnFood(Arena &arena, const std::string &colony) {
     RecordingSink sink;
     LoadSlots(arena.AISlots, ColonyFolder(), {TestColonyFile(colony)}, sink);
-    for (auto &tile : arena.GroundGrid) {
-        tile = std::make_unique<TFood>(arena, 100);
-    }
+    CoverGround<TFood>(arena, 100);
     arena.ScentGrid.fill(kNoScent);
 }
 
@@ -184,7 +172,7 @@ TEST(StaleTableTest, OperationThroughAnotherAntsTableIsAFault) {
     TAnt *survivor = second.get();
 
     const FrameReport report = RunFrame(arena);
-    EXPECT_EQ(arena.AntAt(TCell{5, 5}), nullptr) << "the first ant did not die";
+    EXPECT_EQ(arena.AntOn(TCell{5, 5}), nullptr) << "the first ant did not die";
     ASSERT_TRUE(report.Faulted());
     EXPECT_NE(report.Fault.find("an operation called through the table of an ant that is not "
                                 "being stepped"),

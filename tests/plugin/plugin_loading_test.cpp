@@ -59,7 +59,7 @@ class LoadAITest : public testing::Test {
 
 TEST_F(LoadAITest, LoadsALibraryWithExecAIAndAIInfo) {
     EXPECT_TRUE(Load(TestColonyFile("c_probe")));
-    EXPECT_NE(slot.Module, nullptr);
+    EXPECT_TRUE(slot.IsLoaded());
     EXPECT_NE(slot.Entry, nullptr);
     EXPECT_EQ(SlotName(slot), kCProbeName);
     // The probe writes only Name; the rest of the record it was handed was
@@ -74,7 +74,7 @@ TEST_F(LoadAITest, LoadsALibraryWithExecAIAndAIInfo) {
 TEST_F(LoadAITest, NamesALibraryWithoutAIInfoAfterItsFile) {
     const std::string file = TestColonyFile("c_no_info");
     EXPECT_TRUE(Load(file));
-    EXPECT_NE(slot.Module, nullptr);
+    EXPECT_TRUE(slot.IsLoaded());
     EXPECT_NE(slot.Entry, nullptr);
     EXPECT_EQ(SlotName(slot), file);
     EXPECT_EQ(ShortString(slot.Info.Extra1), "N/A");
@@ -88,7 +88,7 @@ TEST_F(LoadAITest, NamesALibraryWithoutAIInfoAfterItsFile) {
 
 TEST_F(LoadAITest, MissingFileIsReportedAndLeavesTheSlotEmpty) {
     EXPECT_FALSE(Load("missing.so"));
-    EXPECT_EQ(slot.Module, nullptr);
+    EXPECT_FALSE(slot.IsLoaded());
     EXPECT_EQ(slot.Entry, nullptr);
     EXPECT_EQ(SlotName(slot), "Former");
     ASSERT_EQ(sink.Messages.size(), 1U);
@@ -106,7 +106,7 @@ TEST_F(LoadAITest, FileThatIsNotALibraryIsReported) {
     EXPECT_FALSE(LoadFrom(folder, file));
     std::filesystem::remove_all(folder);
 
-    EXPECT_EQ(slot.Module, nullptr);
+    EXPECT_FALSE(slot.IsLoaded());
     EXPECT_EQ(slot.Entry, nullptr);
     EXPECT_EQ(SlotName(slot), "Former");
     ASSERT_EQ(sink.Messages.size(), 1U);
@@ -116,7 +116,7 @@ TEST_F(LoadAITest, FileThatIsNotALibraryIsReported) {
 TEST_F(LoadAITest, LibraryWithoutExecAIIsReportedAndReleased) {
     const std::string file = TestColonyFile("c_no_exec");
     EXPECT_FALSE(Load(file));
-    EXPECT_EQ(slot.Module, nullptr);
+    EXPECT_FALSE(slot.IsLoaded());
     EXPECT_EQ(slot.Entry, nullptr);
     EXPECT_EQ(SlotName(slot), "Former");
     ASSERT_EQ(sink.Messages.size(), 1U);
@@ -129,7 +129,7 @@ TEST_F(LoadAITest, UnloadReleasesTheLibraryAndKeepsTheName) {
     ASSERT_TRUE(Load(file));
     EXPECT_TRUE(IsLibraryLoaded(ColonyFolder() / file));
     UnloadAI(slot);
-    EXPECT_EQ(slot.Module, nullptr);
+    EXPECT_FALSE(slot.IsLoaded());
     EXPECT_EQ(slot.Entry, nullptr);
     EXPECT_EQ(SlotName(slot), file);
     EXPECT_FALSE(IsLibraryLoaded(ColonyFolder() / file));
@@ -311,14 +311,14 @@ class LoadSlotsTest : public testing::Test {
 
 TEST_F(LoadSlotsTest, TheKthFileIsTriedInSlotK) {
     Load({TestColonyFile("c_probe"), "missing.so", TestColonyFile("cpp_probe")});
-    EXPECT_NE(slots[0].Module, nullptr);
+    EXPECT_TRUE(slots[0].IsLoaded());
     EXPECT_EQ(SlotName(slots[0]), kCProbeName);
-    EXPECT_EQ(slots[1].Module, nullptr);
+    EXPECT_FALSE(slots[1].IsLoaded());
     EXPECT_EQ(slots[1].Entry, nullptr);
-    EXPECT_NE(slots[2].Module, nullptr);
+    EXPECT_TRUE(slots[2].IsLoaded());
     EXPECT_EQ(SlotName(slots[2]), kCppProbeName);
     for (int k = 3; k < kSlotCount; ++k) {
-        EXPECT_EQ(slots[k].Module, nullptr) << k;
+        EXPECT_FALSE(slots[k].IsLoaded()) << k;
     }
     ASSERT_EQ(sink.Messages.size(), 1U);
     ExpectLoaderMessage(sink.Messages[0], "an error occured while loading missing.so");
@@ -343,7 +343,7 @@ TEST_F(LoadSlotsTest, TwelveGoodFilesFillEverySlotAndTheRestAreIgnored) {
     names.push_back("missing.so");
     Load(names);
     for (const TAISlot &slot : slots) {
-        EXPECT_NE(slot.Module, nullptr);
+        EXPECT_TRUE(slot.IsLoaded());
         EXPECT_EQ(SlotName(slot), kCProbeName);
     }
     EXPECT_TRUE(sink.Messages.empty());
@@ -353,7 +353,7 @@ TEST_F(LoadSlotsTest, NoSelectionEmptiesEverySlot) {
     Load({TestColonyFile("c_probe"), TestColonyFile("cpp_probe")});
     Load({});
     for (const TAISlot &slot : slots) {
-        EXPECT_EQ(slot.Module, nullptr);
+        EXPECT_FALSE(slot.IsLoaded());
         EXPECT_EQ(slot.Entry, nullptr);
     }
     EXPECT_FALSE(IsLibraryLoaded(ColonyFolder() / TestColonyFile("c_probe")));
@@ -362,9 +362,9 @@ TEST_F(LoadSlotsTest, NoSelectionEmptiesEverySlot) {
 TEST_F(LoadSlotsTest, SlotLeftEmptyByALaterLoadKeepsItsOldName) {
     Load({TestColonyFile("c_probe"), TestColonyFile("cpp_probe"), TestColonyFile("c_no_info")});
     Load({TestColonyFile("c_probe"), "missing.so"});
-    EXPECT_EQ(slots[1].Module, nullptr);
+    EXPECT_FALSE(slots[1].IsLoaded());
     EXPECT_EQ(SlotName(slots[1]), kCppProbeName);
-    EXPECT_EQ(slots[2].Module, nullptr);
+    EXPECT_FALSE(slots[2].IsLoaded());
     EXPECT_EQ(SlotName(slots[2]), TestColonyFile("c_no_info"));
 }
 
@@ -389,14 +389,14 @@ TEST_F(LoadSlotsTest, FaultInAIInfoStopsTheWalkAndKeepsTheSlot) {
     EXPECT_NE(result.Message.find(faulty), std::string::npos) << result.Message;
     EXPECT_NE(result.Message.find("AIInfo"), std::string::npos) << result.Message;
     EXPECT_NE(result.Message.find("SIGSEGV"), std::string::npos) << result.Message;
-    EXPECT_NE(slots[0].Module, nullptr);
+    EXPECT_TRUE(slots[0].IsLoaded());
     // The faulting library stays in its slot with its ExecAI; the record
     // it half wrote is dropped.
-    EXPECT_NE(slots[1].Module, nullptr);
+    EXPECT_TRUE(slots[1].IsLoaded());
     EXPECT_NE(slots[1].Entry, nullptr);
     EXPECT_EQ(SlotName(slots[1]), kCppProbeName);
     // The walk stopped: slot 2 was emptied and not loaded again.
-    EXPECT_EQ(slots[2].Module, nullptr);
+    EXPECT_FALSE(slots[2].IsLoaded());
     EXPECT_EQ(SlotName(slots[2]), kCProbeName);
     EXPECT_TRUE(sink.Messages.empty());
 }

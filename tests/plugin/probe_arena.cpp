@@ -77,26 +77,15 @@ ProbeArena::ProbeArena() {
         names.push_back(TestColonyFile(team % 2 == 0 ? "c_probe" : "cpp_probe"));
     }
     LoadSlots(arena.AISlots, ColonyFolder(), names, sink);
-    for (auto &tile : arena.GroundGrid) {
-        tile = std::make_unique<TFood>(arena, 100);
-    }
+    CoverGround<TFood>(arena, 100);
     arena.ScentGrid.fill(kNoScent);
 }
 
 void ProbeArena::SetUp() {
     for (const TAISlot &slot : arena.AISlots) {
-        ASSERT_NE(slot.Module, nullptr) << "the probe colonies did not load";
+        ASSERT_TRUE(slot.IsLoaded()) << "the probe colonies did not load";
     }
     ASSERT_TRUE(sink.Messages.empty());
-}
-
-TAnt &ProbeArena::PlaceAnt(const TCell &cell, uint8_t team, int32_t energy, uint8_t direction) {
-    auto &entry = arena.AntGrid[CellIndex(cell)];
-    entry = std::make_unique<TAnt>(arena, energy, team);
-    entry->Position = cell;
-    entry->Direction = direction;
-    entry->Age = 1;
-    return *entry;
 }
 
 void ProbeArena::Step(TAnt &ant) {

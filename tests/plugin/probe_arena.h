@@ -6,6 +6,7 @@
 #include "c_probe_protocol.h"
 #include "cell_test_support.h"
 #include "fault_guard.h"
+#include "field_setup.h"
 #include "ground_tile.h"
 #include "test_colonies.h"
 
@@ -70,20 +71,13 @@ class ProbeArena : public testing::Test {
     ProbeArena();
     void SetUp() override;
 
-    // A non-fresh ant (Age 1) standing at cell.
-    TAnt &PlaceAnt(const TCell &cell, uint8_t team, int32_t energy = 1000, uint8_t direction = 0);
-    template <typename Kind> TGroundTile &Lay(const TCell &cell, int32_t value) {
-        auto &entry = arena.GroundGrid[CellIndex(cell)];
-        entry = std::make_unique<Kind>(arena, value);
-        return *entry;
-    }
     // One step of ant at its cell, as the frame's ant pass makes it. An ant
     // that dies in it stays readable until the arena frees retired tiles.
     void Step(TAnt &ant);
     // Runs a program in one step of ant.
     void Run(TAnt &ant, std::initializer_list<ProbeStep> steps);
 
-    TAnt *AntAt(const TCell &cell) { return arena.AntGrid[CellIndex(cell)].get(); }
+    TAnt *AntOn(const TCell &cell) { return arena.AntOn(cell); }
     const std::vector<std::string> &LogLines() const { return arena.Log.Lines(); }
 
     Arena arena{1};

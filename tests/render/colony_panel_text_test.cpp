@@ -89,7 +89,7 @@ TEST_F(ColonyPanelTextTest, NameIsShownAsValidText) {
 TEST_F(ColonyPanelTextTest, ShowsTheTotalsOfTheFrameJustRun) {
     Load({TestColonyFile("idle")});
     GenerateNew(arena);
-    const TAnt *ant = arena.AntAt(TeamHomes[0]);
+    const TAnt *ant = arena.AntOn(TeamHomes[0]);
     ASSERT_NE(ant, nullptr);
     const int32_t energyBefore = ant->Energy;
     const FrameReport report = RunFrame(arena);

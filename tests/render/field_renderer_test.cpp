@@ -25,7 +25,7 @@ GlyphRows Glyph(int glyph) {
 // The field starts as food with amount 0 everywhere: black ground.
 class FieldRendererTest : public ::testing::Test {
   protected:
-    FieldRendererTest() { FillFood(arena, 0); }
+    FieldRendererTest() { CoverGround<TFood>(arena, 0); }
 
     void Draw(bool hideScents = false) { DrawField(arena, hideScents, picture); }
     void SetScent(const TCell &cell, uint8_t scent) { arena.ScentGrid[CellIndex(cell)] = scent; }
@@ -50,7 +50,7 @@ TEST_F(FieldRendererTest, AntShowsItsHeadingMarkInTheInverseColour) {
     const TCell cell{5, 40};
     for (const HeadingCase &heading : kHeadingCases) {
         SCOPED_TRACE(::testing::Message() << "direction " << int{heading.direction});
-        PlaceAnt(arena, cell, 0, heading.direction);
+        PlaceAnt(arena, cell, 0, 100, heading.direction);
         Draw();
         EXPECT_EQ(CellInk(picture, cell, kRed, kCyan), heading.mark);
     }
@@ -58,7 +58,7 @@ TEST_F(FieldRendererTest, AntShowsItsHeadingMarkInTheInverseColour) {
 
 TEST_F(FieldRendererTest, AntCoversItsEggsAndScent) {
     const TCell cell{10, 20};
-    PlaceAnt(arena, cell, 0, 2);
+    PlaceAnt(arena, cell, 0, 100, 2);
     AddEgg(arena, cell, 1, 6);
     AddEgg(arena, cell, 2, 1);
     SetScent(cell, 'B');
@@ -67,7 +67,7 @@ TEST_F(FieldRendererTest, AntCoversItsEggsAndScent) {
 }
 
 TEST_F(FieldRendererTest, FirstEggInListOrderIsDrawnOnASharedCell) {
-    FillFood(arena, 180);
+    CoverGround<TFood>(arena, 180);
     AddEgg(arena, {3, 4}, 0, 6);  // intensity 127
     AddEgg(arena, {3, 4}, 1, 1);  // intensity 234
     AddEgg(arena, {4, 3}, 2, 3);  // intensity 191
@@ -160,7 +160,7 @@ TEST_F(FieldRendererTest, HiddenScentsDrawNoLetterUntilShownAgain) {
 TEST_F(FieldRendererTest, RandomColoursAreReadBackFromThePicture) {
     const TCell antCell{30, 31};
     const TCell eggCell{31, 30};
-    PlaceAnt(arena, antCell, 11, 1); // the right-hand mark covers the read-back pixel
+    PlaceAnt(arena, antCell, 11, 100, 1); // the right-hand mark covers the read-back pixel
     AddEgg(arena, eggCell, 11, 6);
     SetScent(eggCell, 'Z');
     RandomSource draws = arena.Rng;
@@ -177,7 +177,7 @@ TEST_F(FieldRendererTest, RandomColoursAreReadBackFromThePicture) {
 }
 
 TEST_F(FieldRendererTest, NothingOfThePreviousDrawingSurvives) {
-    PlaceAnt(arena, {0, 0}, 0, 0);
+    PlaceAnt(arena, {0, 0}, 0, 100, 0);
     AddEgg(arena, {1, 1}, 5, 0);
     SetScent({2, 2}, 'W');
     Draw();

@@ -13,7 +13,7 @@ constexpr std::optional<TColor> kWindowText = std::nullopt;
 
 class InspectorTextTest : public ::testing::Test {
   protected:
-    InspectorTextTest() { FillFood(arena, 0); }
+    InspectorTextTest() { CoverGround<TFood>(arena, 0); }
 
     TextLines Inspect(const TCell &cell) {
         const std::optional<TextLines> lines = BuildInspectorText(arena, cell.X * 8, cell.Y * 8);
@@ -28,7 +28,7 @@ TEST_F(InspectorTextTest, CellWithEverythingListsItAllInOrder) {
     const TCell cell{12, 34};
     NameTeam(arena, 0, "Reds");
     NameTeam(arena, 1, "Blues");
-    TAnt &ant = PlaceAnt(arena, cell, 0, 1);
+    TAnt &ant = PlaceAnt(arena, cell, 0, 100, 1);
     ant.Energy = 150;
     ant.KCount = 2;
     ant.Aggression = 3;
@@ -139,7 +139,7 @@ TEST_F(InspectorTextTest, NamesAreShownAsValidText) {
 #endif
     const TCell cell{5, 5};
     NameTeam(arena, 4, "Fourmi\xE9");
-    PlaceAnt(arena, cell, 4, 0);
+    PlaceAnt(arena, cell, 4, 100, 0);
     AddEgg(arena, cell, 4, 6);
     const TextLines lines = Inspect(cell);
     ASSERT_EQ(lines.size(), 6U);
@@ -149,7 +149,7 @@ TEST_F(InspectorTextTest, NamesAreShownAsValidText) {
 
 TEST_F(InspectorTextTest, RandomTeamColourIsTheColourOfThisCall) {
     const TCell cell{9, 9};
-    PlaceAnt(arena, cell, 11, 0);
+    PlaceAnt(arena, cell, 11, 100, 0);
     AddEgg(arena, cell, 11, 3);
     RandomSource draws = arena.Rng;
     const TColor ant = ScaleColor(0, 0, 0, 255, draws);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arena.h"
+#include "field_setup.h"
 #include "test_colonies.h"
 #include "text_lines.h"
 
@@ -10,16 +11,11 @@
 
 namespace formicor::test {
 
-// Fills every cell with a food tile of amount (0 draws black).
-void FillFood(Arena &arena, int32_t amount);
-
-TAnt &PlaceAnt(Arena &arena, const TCell &cell, uint8_t team, uint8_t direction);
-
 // An egg with the countdown value (12..1 while it lies on the field).
-TEgg &AddEgg(Arena &arena, const TCell &cell, uint8_t team, int32_t value);
+TEgg &AddEgg(Arena &arena, const TCell &cell, TeamId team, int32_t value);
 
 // Gives a team a colony name without loading a plug-in.
-void NameTeam(Arena &arena, uint8_t team, const char *name);
+void NameTeam(Arena &arena, TeamId team, const char *name);
 
 } // namespace formicor::test
 

@@ -117,7 +117,7 @@ TEST(WindowsCallContract, ExecAIPopsItsArgumentsAndKeepsCalleeSavedRegisters) {
         ASSERT_EQ(LoadAI(arena.AISlots[0], file.parent_path(), name).Outcome, LoadOutcome::Loaded)
             << name;
         GenerateNew(arena);
-        TAnt &ant = *arena.AntAt(TeamHomes[0]);
+        TAnt &ant = *arena.AntOn(TeamHomes[0]);
         TAntApi api;
         FillAntApi(api, ant);
         ExecAICallRecord record{};

@@ -46,7 +46,7 @@ OneColonyArena::OneColonyArena(const std::string &colony, uint64_t seed) : arena
 }
 
 TAnt &OneColonyArena::Ant() {
-    TAnt *ant = arena.AntAt(TeamHomes[0]);
+    TAnt *ant = arena.AntOn(TeamHomes[0]);
     if (ant == nullptr) {
         throw std::runtime_error("no ant on the home of team 0");
     }

@@ -1,8 +1,8 @@
-#include "log_format.h"
+#include "text_format.h"
 
 namespace formicor {
 
-std::string FormatLog(std::string_view pattern, std::initializer_list<LogArgument> arguments) {
+std::string FormatText(std::string_view pattern, std::initializer_list<TextArgument> arguments) {
     std::string line;
     line.reserve(pattern.size() + 32);
     auto next = arguments.begin();

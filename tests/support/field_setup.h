@@ -1,0 +1,38 @@
+#pragma once
+
+// Laying out a field by hand: ground tiles and ants put straight into an
+// arena's grids, as a test needs them.
+#include "arena.h"
+#include "ground_tile.h"
+#include "team_id.h"
+
+#include <memory>
+
+namespace formicor::test {
+
+// A ground tile of Kind (TFood or TWeed) holding value at cell.
+template <typename Kind> TGroundTile &LayGround(Arena &arena, const TCell &cell, int32_t value) {
+    auto &entry = arena.GroundGrid[CellIndex(cell)];
+    entry = std::make_unique<Kind>(arena, value);
+    return *entry;
+}
+
+// Every cell of the field a ground tile of Kind holding value.
+template <typename Kind> void CoverGround(Arena &arena, int32_t value) {
+    for (auto &entry : arena.GroundGrid) {
+        entry = std::make_unique<Kind>(arena, value);
+    }
+}
+
+// An ant standing at cell, past its first frame (Age 1, so not fresh).
+inline TAnt &PlaceAnt(Arena &arena, const TCell &cell, TeamId team, int32_t energy = 1000,
+                      uint8_t direction = 0) {
+    auto &entry = arena.AntGrid[CellIndex(cell)];
+    entry = std::make_unique<TAnt>(arena, energy, team);
+    entry->Position = cell;
+    entry->Direction = direction;
+    entry->Age = 1;
+    return *entry;
+}
+
+} // namespace formicor::test
