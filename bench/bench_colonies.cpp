@@ -1,17 +1,8 @@
 #include "bench_colonies.h"
 
-#include "message_sink.h"
-
 #include <iostream>
 
 namespace formicor::bench {
-
-namespace {
-class PrintingSink : public MessageSink {
-  public:
-    void ShowMessage(const std::string &text) override { std::cerr << text << '\n'; }
-};
-} // namespace
 
 std::string BenchColonyFile(const std::string &baseName) {
 #ifdef _WIN32
@@ -22,8 +13,11 @@ std::string BenchColonyFile(const std::string &baseName) {
 }
 
 bool LoadBenchColony(TAISlot &slot, const std::string &baseName) {
-    PrintingSink sink;
-    return LoadAI(slot, FORMICOR_BENCH_COLONY_DIR, BenchColonyFile(baseName), sink);
+    const LoadResult result = LoadAI(slot, FORMICOR_BENCH_COLONY_DIR, BenchColonyFile(baseName));
+    if (result.Outcome != LoadOutcome::Loaded) {
+        std::cerr << result.Message << '\n';
+    }
+    return result.Outcome == LoadOutcome::Loaded;
 }
 
 } // namespace formicor::bench

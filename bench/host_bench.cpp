@@ -3,7 +3,6 @@
 #include "arena_generation.h"
 #include "bench_colonies.h"
 #include "frame.h"
-#include "plugin_fault.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,25 +88,24 @@ void BM_HostAntStep(benchmark::State &state) {
     double hostSeconds = 0;
     double bareSeconds = 0;
     for (auto _ : state) {
-        try {
-            const double start = ThreadSeconds();
-            RunFrame(*crowded);
-            const double crowdedDone = ThreadSeconds();
-            RunFrame(*empty);
-            const double emptyDone = ThreadSeconds();
-            for (int i = 0; i < kHostAnts; ++i) {
-                entry(api, &memory);
-                benchmark::ClobberMemory();
-            }
-            const double bareDone = ThreadSeconds();
-            const double host = std::max(0.0, (crowdedDone - start) - (emptyDone - crowdedDone));
-            hostSeconds += host;
-            bareSeconds += bareDone - emptyDone;
-            state.SetIterationTime(host / kHostAnts);
-        } catch (const PluginFault &fault) {
-            state.SkipWithError(fault.what());
+        const double start = ThreadSeconds();
+        const FrameReport report = RunFrame(*crowded);
+        if (report.Faulted()) {
+            state.SkipWithError(report.Fault.c_str());
             break;
         }
+        const double crowdedDone = ThreadSeconds();
+        RunFrame(*empty);
+        const double emptyDone = ThreadSeconds();
+        for (int i = 0; i < kHostAnts; ++i) {
+            entry(api, &memory);
+            benchmark::ClobberMemory();
+        }
+        const double bareDone = ThreadSeconds();
+        const double host = std::max(0.0, (crowdedDone - start) - (emptyDone - crowdedDone));
+        hostSeconds += host;
+        bareSeconds += bareDone - emptyDone;
+        state.SetIterationTime(host / kHostAnts);
     }
     state.counters["bare_ns"] =
         benchmark::Counter(bareSeconds * 1e9 / kHostAnts / static_cast<double>(state.iterations()));

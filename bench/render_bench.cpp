@@ -4,7 +4,6 @@
 #include "field_renderer.h"
 #include "frame.h"
 #include "picture.h"
-#include "plugin_fault.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,10 +46,8 @@ void BM_FrameAndDraw(benchmark::State &state) {
         AddCrowd(arena, kCrowd);
         ants = CountAnts(arena);
         state.ResumeTiming();
-        try {
-            RunFrame(arena);
-        } catch (const PluginFault &fault) {
-            state.SkipWithError(fault.what());
+        if (const FrameReport report = RunFrame(arena); report.Faulted()) {
+            state.SkipWithError(report.Fault.c_str());
             break;
         }
         DrawField(arena, false, picture);

@@ -14,7 +14,6 @@
 #include "log_view.h"
 #include "message_sink.h"
 #include "picture.h"
-#include "plugin_fault.h"
 #include "plugin_files.h"
 #include "random_source.h"
 #include "statistics_window.h"
@@ -219,10 +218,9 @@ bool TfrmArena::LoadFiles(const std::filesystem::path &folder,
                           const std::vector<std::string> &files) {
     LoadMessages messages(
         [this](const QString &text) { ShowMessageBox(MessageKind::Information, text); });
-    try {
-        LoadSlots(arena_->AISlots, folder, files, messages);
-    } catch (const PluginFault &fault) {
-        ShowMessageBox(MessageKind::Error, ShownText(fault.what()));
+    const LoadResult result = LoadSlots(arena_->AISlots, folder, files, messages);
+    if (result.Outcome == LoadOutcome::Faulted) {
+        ShowMessageBox(MessageKind::Error, ShownText(result.Message));
         return false;
     }
     return true;
@@ -242,20 +240,27 @@ void TfrmArena::btnQuitClick() {
 // One frame, then the read-outs and the field. A fault inside a plug-in ends
 // the frame with a message after the two labels, which the frame has set
 // before any plug-in runs; the panel, the field and the inspector stay.
+// Frames then stay paused until the user resumes them, so that a colony
+// faulting at every step does not raise box after box.
 void TfrmArena::tmrFramesTimer() {
-    FrameReport report;
-    try {
-        RunFrame(*arena_, report);
-    } catch (const PluginFault &fault) {
-        ShowFrameLabels(report);
-        ShowMessageBox(MessageKind::Error, ShownText(fault.what()));
+    const FrameReport report = RunFrame(*arena_);
+    ShowFrameLabels(report);
+    if (report.Faulted()) {
+        ShowMessageBox(MessageKind::Error, ShownText(report.Fault));
+        PauseAfterFault();
         return;
     }
-    ShowFrameLabels(report);
     history_->Record(report.StepCount, report.ColonyTotals, arena_->Statistics);
     rtfColonies->SetLines(BuildColonyPanelText(*arena_, report.ColonyTotals));
     pbxField->repaint();
     RefreshInspectorUnderPointer();
+}
+
+void TfrmArena::PauseAfterFault() {
+    if (!chkPause->isChecked()) {
+        chkPause->setChecked(true);
+        chkPauseClick();
+    }
 }
 
 void TfrmArena::ShowFrameLabels(const FrameReport &report) {

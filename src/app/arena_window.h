@@ -118,6 +118,7 @@ class TfrmArena : public QWidget {
     bool LoadFiles(const std::filesystem::path &folder, const std::vector<std::string> &files);
     void ResetHistory();
     void KeepNormalSize();
+    void PauseAfterFault();
 
     int32_t DeactivationCount = 0;
     std::unique_ptr<Picture> FieldBitmap;

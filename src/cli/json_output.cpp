@@ -67,6 +67,7 @@ class JsonOutput : public RunOutput {
     void Line(const std::string &object) {
         std::fputs(object.c_str(), out_);
         std::fputc('\n', out_);
+        std::fflush(out_);
     }
 
     std::FILE *out_;

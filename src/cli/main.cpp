@@ -1,5 +1,6 @@
 // formicor-run: a Formicor contest without a window.
 #include "console.h"
+#include "fault_guard.h"
 #include "progress_line.h"
 #include "run_loop.h"
 #include "run_options.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kLoadFailed = 2;
+constexpr int kStoppedOnFault = 3;
 
 constexpr const char *kHelp = R"(Usage: formicor-run [OPTION]... [PLUGIN]...
 Runs a Formicor contest without a window and prints what happens.
@@ -33,6 +36,17 @@ Options:
   --log        print every event-log line as it is written
   --every K    print the standings after every K-th frame too (K >= 1)
   --json       print JSON Lines instead of text
+  --call-timeout MS
+               end a plug-in call that has not returned after MS milliseconds
+               as a plug-in fault (default 2000; 0: no limit); the same limit
+               bounds a library's start-up code while it is loaded
+  --stop-on-fault
+               end the run at the first plug-in fault (exit status 3)
+  --strict     end the run before any frame when a plug-in file fails to load
+               (exit status 2)
+  --no-guard   call plug-ins unguarded, for a debugger or a core dump: a fault
+               ends the process as it would without the runner's guard, and
+               the libraries are loaded in place, untried, with no time limit
   -h, --help   show this help and exit
 An option's value may also be attached with '=' (--frames=200); "--" ends the
 options.
@@ -59,16 +73,36 @@ A fault inside a plug-in ends its frame where it happens, as in the window: the
 rest of that frame is skipped, the fault is reported and the run goes on with
 the next frame. Standings due after such a frame show the totals of the last
 frame that completed (zeros if none has). A fault inside a plug-in's AIInfo
-leaves that file's slot empty.
+leaves that file's slot empty. Faults are: a fault signal (SIGSEGV, SIGBUS,
+SIGFPE, SIGILL, SIGABRT from abort or a failed assert), a C++ exception leaving
+the plug-in, a call past the time limit, and an operation called through the
+table of an ant that is not the one being stepped. A fault is reported as
+  The plug-in of NAME (team T) failed in ExecAI at frame F with signal SIGSEGV
+  (invalid memory access) at address 0x0, code at FILE+0x1139 (ExecAI+0x19);
+  its ant was at cell (X, Y).
+  ... failed in ExecAI at frame F with no return within the time limit of
+  2000 ms; its ant was at cell (X, Y).
+giving the faulting address, the offset of the faulting code in its library
+and the exported symbol around it, as far as the system can tell. A library
+whose start-up code faults, aborts, exits or hangs (tried first in a child
+process), or a file that is not a regular file, fails to load like a missing
+one. The libraries are loaded from private copies, so a file may be rebuilt
+while it is in use. Loaded libraries are never unloaded: the system releases
+them at exit.
 
-Standard error: loading messages, the seed in use, plug-in faults and, at the
-end, the frames run, the wall time, frames per second and ant steps per second
-(ants on the field at the start of each frame). On a terminal a progress line
+Standard error: loading messages, the seed in use, plug-in faults, whatever a
+plug-in prints to standard output and, at the end, the frames run, the wall
+time, frames per second and ant steps per second (ants on the field at the
+start of each frame). On a terminal a progress line
 shows how far a long run is. The same seed and the same plug-in files give the
-same standard output, byte for byte.
+same standard output, byte for byte. Each standings block and each line is
+written out as soon as it is made, so an interrupted run keeps what it printed.
+In the text output and on standard error, control characters in names and log
+texts are shown escaped (\n, \t, \\, \x1b, \u009b); JSON escapes them itself.
 
 Exit status: 0 after a run (also with failed loads or plug-in faults), 2 for a
-bad command line.
+bad command line or, with --strict, a file that failed to load, 3 for a run
+ended by --stop-on-fault.
 )";
 
 void PrintSummary(const formicor::cli::RunSummary &summary) {
@@ -99,12 +133,23 @@ int main(int argc, char **argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    UseBinaryMode(stdout);
+    formicor::SetFaultGuardEnabled(!options.noGuard);
+    formicor::SetCallTimeLimit(options.callTimeout);
+    std::FILE *results = TakeOverStandardOutput();
+    UseBinaryMode(results);
     const auto output =
-        options.json ? MakeJsonOutput(stdout) : MakeTextOutput(stdout, options.frames);
+        options.json ? MakeJsonOutput(results) : MakeTextOutput(results, options.frames);
     ProgressLine progress(stderr, IsTerminal(stderr), options.frames);
-    const RunSummary summary = RunContest(options, {*output, stderr, progress, IsTerminal(stdout)});
-    std::fflush(stdout);
+    const RunSummary summary =
+        RunContest(options, {*output, stderr, progress, IsTerminal(results)});
+    std::fflush(results);
     PrintSummary(summary);
-    return 0;
+    switch (summary.end) {
+    case RunEnd::LoadFailed:
+        return kLoadFailed;
+    case RunEnd::StoppedOnFault:
+        return kStoppedOnFault;
+    default:
+        return 0;
+    }
 }

@@ -2,10 +2,8 @@
 
 #include "arena.h"
 #include "arena_generation.h"
-#include "display_text.h"
 #include "frame.h"
-#include "message_sink.h"
-#include "plugin_fault.h"
+#include "visible_text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +15,7 @@ namespace formicor::cli {
 
 namespace {
 
-class Run : public MessageSink, public EventLogListener {
+class Run : public EventLogListener {
   public:
     Run(const RunOptions &options, RunStreams streams, uint64_t seed)
         : options_(options), streams_(streams), arena_(seed) {
@@ -30,26 +28,26 @@ class Run : public MessageSink, public EventLogListener {
     RunSummary Go() {
         Message("seed " + std::to_string(summary_.seed));
         const auto started = std::chrono::steady_clock::now();
-        streams_.output.Begin(summary_.seed, LoadPlugins());
+        const std::vector<PluginEntry> entries = LoadPlugins();
+        streams_.output.Begin(summary_.seed, entries);
         for (const std::string &fault : loadFaults_) {
             streams_.output.Fault(0, fault);
         }
-        if (options_.log) {
-            arena_.Log.SetListener(this);
-        }
-        GenerateNew(arena_);
-        for (int32_t frame = 1; frame <= options_.frames; ++frame) {
-            Frame(frame);
+        const bool loadFailed = std::any_of(entries.begin(), entries.end(),
+                                            [](const PluginEntry &entry) { return !entry.loaded; });
+        if (options_.strict && loadFailed) {
+            Message("a plug-in file failed to load; --strict ends the run before any frame");
+            summary_.end = RunEnd::LoadFailed;
+        } else if (options_.stopOnFault && !loadFaults_.empty()) {
+            summary_.end = RunEnd::StoppedOnFault;
+        } else {
+            RunFrames();
         }
         streams_.progress.Hide();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
         summary_.seconds = elapsed.count();
-        summary_.frames = options_.frames;
         return summary_;
     }
-
-    // Loading messages, printed as the window would show them in a box.
-    void ShowMessage(const std::string &text) override { Message(text); }
 
     void LineAppended(const std::string &line) override {
         BeforeOutput();
@@ -74,12 +72,13 @@ class Run : public MessageSink, public EventLogListener {
         std::vector<PluginEntry> entries;
         for (size_t team = 0; team < std::min(files.size(), arena_.AISlots.size()); ++team) {
             TAISlot &slot = arena_.AISlots[team];
-            try {
-                LoadAI(slot, folder, files[team], *this);
-            } catch (const PluginFault &fault) {
+            const LoadResult result = LoadAI(slot, folder, files[team]);
+            if (result.Outcome == LoadOutcome::Failed) {
+                Message(result.Message, true);
+            } else if (result.Outcome == LoadOutcome::Faulted) {
                 UnloadAI(slot);
-                loadFaults_.push_back(fault.what());
-                Message(std::string("plug-in fault while loading: ") + fault.what());
+                loadFaults_.push_back(result.Message);
+                Message("plug-in fault while loading: " + result.Message);
             }
             entries.push_back({static_cast<int>(team), files[team], slot.IsLoaded(),
                                arena_.TeamName(static_cast<TeamId>(team))});
@@ -87,28 +86,45 @@ class Run : public MessageSink, public EventLogListener {
         return entries;
     }
 
-    void Frame(int32_t frame) {
-        FrameReport report;
-        try {
-            RunFrame(arena_, report);
+    void RunFrames() {
+        if (options_.log) {
+            arena_.Log.SetListener(this);
+        }
+        GenerateNew(arena_);
+        // 64 bits: the last frame may be the largest 32-bit number.
+        for (int64_t frame = 1; frame <= options_.frames; ++frame) {
+            if (!Frame(static_cast<int32_t>(frame))) {
+                summary_.end = RunEnd::StoppedOnFault;
+                break;
+            }
+        }
+    }
+
+    // One frame and what is due after it; false when the run ends here.
+    bool Frame(int32_t frame) {
+        const FrameReport report = RunFrame(arena_);
+        summary_.frames = frame;
+        const bool stop = report.Faulted() && options_.stopOnFault;
+        if (report.Faulted()) {
+            ++summary_.faults;
+            Message("plug-in fault: " + report.Fault);
+            BeforeOutput();
+            streams_.output.Fault(frame, report.Fault);
+        } else {
             lastTotals_ = report.ColonyTotals;
             lastStatistics_ = arena_.Statistics;
-        } catch (const PluginFault &fault) {
-            ++summary_.faults;
-            Message(std::string("plug-in fault: ") + fault.what());
-            BeforeOutput();
-            streams_.output.Fault(frame, fault.what());
         }
         summary_.antSteps += report.AntSteps;
         // Every line has been written already; the runner keeps none.
         arena_.Log.Clear();
         const bool due =
-            frame == options_.frames || (options_.every > 0 && frame % options_.every == 0);
+            frame == options_.frames || (options_.every > 0 && frame % options_.every == 0) || stop;
         if (due) {
             BeforeOutput();
             streams_.output.Standings(frame, Standings());
         }
         streams_.progress.Update(frame);
+        return !stop;
     }
 
     std::vector<ColonyStanding> Standings() const {
@@ -128,9 +144,13 @@ class Run : public MessageSink, public EventLogListener {
         }
     }
 
-    void Message(const std::string &text) {
+    // Texts from plug-ins are shown with their control characters escaped;
+    // a loading message keeps the line breaks it is built of.
+    void Message(const std::string &text, bool keepLineBreaks = false) {
         streams_.progress.Hide();
-        std::fprintf(streams_.messages, "formicor-run: %s\n", DisplayText(text).c_str());
+        const std::string shown = VisibleText(text, keepLineBreaks);
+        std::fprintf(streams_.messages, "formicor-run: %s\n", shown.c_str());
+        std::fflush(streams_.messages);
     }
 
     const RunOptions &options_;
@@ -146,8 +166,9 @@ class Run : public MessageSink, public EventLogListener {
 } // namespace
 
 RunSummary RunContest(const RunOptions &options, RunStreams streams) {
-    Run run(options, streams, options.seed.value_or(ClockSeed()));
-    return run.Go();
+    static Run *run = nullptr; // never deleted: see above
+    run = new Run(options, streams, options.seed.value_or(ClockSeed()));
+    return run->Go();
 }
 
 } // namespace formicor::cli

@@ -8,7 +8,17 @@
 
 namespace formicor::cli {
 
+// How a run ended.
+enum class RunEnd {
+    Completed,
+    // --strict: a plug-in file failed to load; no frame ran.
+    LoadFailed,
+    // --stop-on-fault: a plug-in fault ended the run.
+    StoppedOnFault,
+};
+
 struct RunSummary {
+    RunEnd end = RunEnd::Completed;
     uint64_t seed = 0;
     int32_t frames = 0;
     int32_t faults = 0;
@@ -29,7 +39,8 @@ struct RunStreams {
 
 // Loads the plug-in files into slots 0, 1, 2 ... (paths taken relative to the
 // working folder), generates the arena and runs the frames, writing the log,
-// the standings and the faults as the options ask.
+// the standings and the faults as the options ask. The arena, and with it
+// every loaded library, is left to the system at exit: no library is unloaded.
 RunSummary RunContest(const RunOptions &options, RunStreams streams);
 
 } // namespace formicor::cli

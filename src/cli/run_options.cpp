@@ -67,13 +67,21 @@ class Parser {
             attached = argument.substr(equals + 1);
         }
         RunOptions &options = result_.options;
-        if (name == "--log" || name == "--json" || name == "--help" || name == "-h") {
+        if (name == "--log" || name == "--json" || name == "--help" || name == "-h" ||
+            name == "--stop-on-fault" || name == "--strict" || name == "--no-guard") {
             if (attached) {
                 result_.error = name + " takes no value";
             }
             options.log = options.log || name == "--log";
             options.json = options.json || name == "--json";
             options.help = options.help || name == "--help" || name == "-h";
+            options.stopOnFault = options.stopOnFault || name == "--stop-on-fault";
+            options.strict = options.strict || name == "--strict";
+            options.noGuard = options.noGuard || name == "--no-guard";
+        } else if (name == "--call-timeout") {
+            Value(name, attached, [&](std::string_view text) {
+                return ParseCount(name, text, 0, options.callTimeout);
+            });
         } else if (name == "--frames") {
             Value(name, attached,
                   [&](std::string_view text) { return ParseCount(name, text, 1, options.frames); });

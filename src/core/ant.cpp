@@ -43,11 +43,17 @@ void TAnt::CallPlugin() {
     const TExecAIProc entry = arena_.AISlots[Team].Entry;
     TAntMemory *memory = &Memory;
     auto call = [&] { entry(api_, memory); };
-    const std::string failure = RunGuardedCall(call);
+    std::string failure;
+    {
+        const SteppedAntScope stepped(*this);
+        failure = RunGuardedCall(call);
+    }
     if (!failure.empty()) {
         throw PluginFault("The plug-in of " + arena_.TeamName(Team) + " (team " +
                           std::to_string(Team) + ") failed in ExecAI at frame " +
-                          std::to_string(arena_.StepCount) + " with " + failure + ".");
+                          std::to_string(arena_.StepCount) + " with " + failure +
+                          "; its ant was at cell (" + std::to_string(Position.X) + ", " +
+                          std::to_string(Position.Y) + ").");
     }
 }
 

@@ -1,35 +1,15 @@
 #include "colony_name_probe.h"
 
 #include "ai_slots.h"
-#include "message_sink.h"
-#include "plugin_fault.h"
 
 namespace formicor {
 
-namespace {
-
-class FirstMessage : public MessageSink {
-  public:
-    void ShowMessage(const std::string &text) override {
-        if (Text.empty()) {
-            Text = text;
-        }
-    }
-    std::string Text;
-};
-
-} // namespace
-
 ColonyNameProbe ProbeColonyName(const std::filesystem::path &folder, const std::string &file) {
     TAISlot slot;
-    FirstMessage message;
+    const LoadResult result = LoadAI(slot, folder, file);
     ColonyNameProbe probe;
-    try {
-        probe.Named = LoadAI(slot, folder, file, message);
-        probe.Text = probe.Named ? SlotName(slot) : message.Text;
-    } catch (const PluginFault &fault) {
-        probe.Text = fault.what();
-    }
+    probe.Named = result.Outcome == LoadOutcome::Loaded;
+    probe.Text = probe.Named ? SlotName(slot) : result.Message;
     UnloadAI(slot);
     return probe;
 }

@@ -1,6 +1,7 @@
 #include "frame.h"
 
 #include "arena.h"
+#include "plugin_fault.h"
 #include "wrapping_int.h"
 
 namespace formicor {
@@ -66,19 +67,18 @@ void StepEggs(Arena &arena, TColonyTotals &totals) {
 
 } // namespace
 
-void RunFrame(Arena &arena, FrameReport &report) {
+FrameReport RunFrame(Arena &arena) {
     RetiredTilesRelease release{arena};
-    report = FrameReport{};
+    FrameReport report;
     arena.StepCount = WrapAdd(arena.StepCount, 1);
     report.StepCount = arena.StepCount;
     report.Food = SampleGround(arena);
-    StepAnts(arena, report);
-    StepEggs(arena, report.ColonyTotals);
-}
-
-FrameReport RunFrame(Arena &arena) {
-    FrameReport report;
-    RunFrame(arena, report);
+    try {
+        StepAnts(arena, report);
+        StepEggs(arena, report.ColonyTotals);
+    } catch (const PluginFault &fault) {
+        report.Fault = fault.what();
+    }
     return report;
 }
 

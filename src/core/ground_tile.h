@@ -22,7 +22,8 @@ class TGroundTile : public TTile {
     // when empty and outweighed by the other kind, turn into it.
     void Step(const TCell &cell) override;
 
-    // Value + delta (wrapping at 32 bits), then clamped to 0..180.
+    // Value + delta, clamped to 0..180: what does not fit is lost. The sum
+    // is taken in 64 bits, so a huge delta cannot wrap round to the far end.
     void ChangeAmount(int32_t delta);
 
   protected:

@@ -8,7 +8,6 @@
 #include "inspector_text.h"
 #include "message_sink.h"
 #include "picture.h"
-#include "plugin_fault.h"
 #include "plugin_files.h"
 #include "wide_text.h"
 
@@ -149,10 +148,9 @@ void TfrmArena::btnLoadClick() {
     }
     LoadMessages messages(
         [this](const std::string &text) { ShowMessageBox(MessageKind::Information, text); });
-    try {
-        LoadSlots(arena_->AISlots, pluginFolder_, names, messages);
-    } catch (const PluginFault &fault) {
-        ShowMessageBox(MessageKind::Error, fault.what());
+    const LoadResult result = LoadSlots(arena_->AISlots, pluginFolder_, names, messages);
+    if (result.Outcome == LoadOutcome::Faulted) {
+        ShowMessageBox(MessageKind::Error, result.Message);
         return;
     }
     btnStartClick();
@@ -189,12 +187,10 @@ void TfrmArena::RunTimerTick() {
 // the frame with a message after the two labels, which the frame has set
 // before any plug-in runs; the panel, the field and the inspector stay.
 bool TfrmArena::RunOneFrame() {
-    FrameReport report;
-    try {
-        RunFrame(*arena_, report);
-    } catch (const PluginFault &fault) {
+    const FrameReport report = RunFrame(*arena_);
+    if (report.Faulted()) {
         ShowFrameLabels(report);
-        ShowMessageBox(MessageKind::Error, fault.what());
+        ShowMessageBox(MessageKind::Error, report.Fault);
         return false;
     }
     ShowFrameLabels(report);

@@ -45,6 +45,8 @@ class PluginFolder {
     PluginFolder();
     // Copies the test colony <colony>.so (built for the tests) to name.
     void AddColony(const std::string &colony, const std::string &name);
+    // Writes the test colony over the file name in place, as cp does.
+    void OverwriteWithColony(const std::string &colony, const std::string &name);
     void AddFile(const std::string &name, const std::string &content);
     std::filesystem::path Path() const;
 

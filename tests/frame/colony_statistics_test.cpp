@@ -89,10 +89,11 @@ class EventTally : public EventLogListener {
 TEST(ColonyStatisticsTest, CountersAgreeWithTheLogAndThePopulation) {
     const std::vector<std::string> samples = {"castes", "gatherer", "raider", "trail_maker"};
     Arena arena(11);
-    RecordingSink sink;
     for (size_t team = 0; team < samples.size(); ++team) {
-        ASSERT_TRUE(LoadAI(arena.AISlots[team], FORMICOR_SAMPLE_COLONY_DIR,
-                           TestColonyFile(samples[team]), sink));
+        ASSERT_EQ(
+            LoadAI(arena.AISlots[team], FORMICOR_SAMPLE_COLONY_DIR, TestColonyFile(samples[team]))
+                .Outcome,
+            LoadOutcome::Loaded);
     }
     EventTally tally;
     arena.Log.SetListener(&tally);

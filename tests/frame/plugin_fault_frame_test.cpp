@@ -4,7 +4,6 @@
 #include "arena_generation.h"
 #include "colony_loading.h"
 #include "frame.h"
-#include "plugin_fault.h"
 #include "teams.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +36,10 @@ TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
     }
     ASSERT_NE(after, nullptr);
 
-    FrameReport faulted;
-    try {
-        RunFrame(arena, faulted);
-        FAIL() << "frame 3 ended without a fault";
-    } catch (const PluginFault &fault) {
-        EXPECT_NE(std::string(fault.what()).find("FaultsThirdStep"), std::string::npos)
-            << fault.what();
-    }
+    const FrameReport faulted = RunFrame(arena);
+    ASSERT_TRUE(faulted.Faulted()) << "frame 3 ended without a fault";
+    EXPECT_NE(faulted.Fault.find("FaultsThirdStep"), std::string::npos) << faulted.Fault;
+    EXPECT_EQ(faulted.StepCount, 3);
     EXPECT_EQ(arena.StepCount, 3);
     // The ant before the faulting one and the faulting one began their steps.
     EXPECT_EQ(faulted.AntSteps, 2);

@@ -194,7 +194,8 @@ using ApiTableCopyTest = ProbeArena;
 TEST_F(ApiTableCopyTest, ColonyOverwritingItsTableFindsItWholeNextCall) {
     TAISlot &slot = arena.AISlots[2];
     UnloadAI(slot);
-    ASSERT_TRUE(LoadAI(slot, ColonyFolder(), TestColonyFile("table_scribbler"), sink));
+    ASSERT_EQ(LoadAI(slot, ColonyFolder(), TestColonyFile("table_scribbler")).Outcome,
+              LoadOutcome::Loaded);
     TAnt &ant = PlaceAnt(arena, TCell{20, 20}, 2, 900);
     for (int call = 1; call <= 3; ++call) {
         const int32_t energyBefore = ant.Energy;

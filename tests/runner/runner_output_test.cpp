@@ -57,7 +57,8 @@ TEST(RunnerOutputTest, StandingsEveryKthFrameAndAfterTheLast) {
 }
 
 // The chatter's name holds a quote and a "ß", its first line a quote, a
-// backslash, a tab, the byte 1, the byte 255 (not UTF-8) and an "é".
+// backslash, a tab, the byte 1, the byte 255 (not UTF-8) and an "é". The text
+// output shows the backslash and the control characters escaped.
 TEST(RunnerOutputTest, TextsAreValidUtf8AndEscapedInJson) {
     const RunnerResult json =
         RunRunner({"--json", "--log", "--frames", "1", "--seed", "1", "runner_chatter.so"});
@@ -71,7 +72,7 @@ TEST(RunnerOutputTest, TextsAreValidUtf8AndEscapedInJson) {
 
     const RunnerResult text = RunRunner({"--log", "--frames", "1", "runner_chatter.so"});
     ASSERT_EQ(text.exitStatus, 0) << text.err;
-    EXPECT_TRUE(Contains(text.out, "1\tDLL: odd \"bytes\" \\ \t \x01 \xEF\xBF\xBD \xC3\xA9\n"))
+    EXPECT_TRUE(Contains(text.out, "1\tDLL: odd \"bytes\" \\\\ \\t \\x01 \xEF\xBF\xBD \xC3\xA9\n"))
         << text.out;
     EXPECT_EQ(DisplayText(text.out), text.out);
 }
