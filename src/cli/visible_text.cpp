@@ -23,8 +23,8 @@ std::string VisibleText(std::string_view bytes, bool keepLineBreaks) {
     for (size_t i = 0; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
         const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0U;
-        if (byte == '\n' && keepLineBreaks) {
-            shown += '\n';
+        if (keepLineBreaks && (byte == '\n' || (byte == '\r' && next == '\n'))) {
+            shown += static_cast<char>(byte);
         } else if (byte == '\n') {
             shown += "\\n";
         } else if (byte == '\r') {

@@ -9,7 +9,8 @@ namespace formicor::cli {
 // escape, so that a text from a plug-in can neither forge lines nor send
 // terminal commands: "\n", "\r", "\t", "\\" for a backslash, "\x1b" for the
 // other C0 characters and DEL, "\u009b" for the C1 characters. With
-// keepLineBreaks, "\n" stays a line break (for messages built of lines).
+// keepLineBreaks, "\n" and "\r\n" stay line breaks (for messages built of
+// lines).
 std::string VisibleText(std::string_view bytes, bool keepLineBreaks = false);
 
 } // namespace formicor::cli
