@@ -1,35 +1,17 @@
 #include "arena_generation.h"
+#include "bench_colonies.h"
 #include "crowded_field.h"
 #include "field_renderer.h"
 #include "frame.h"
-#include "message_sink.h"
 #include "picture.h"
-#include "plugin_fault.h"
 
 #include <benchmark/benchmark.h>
-
-#include <iostream>
-#include <string>
-#include <vector>
 
 namespace formicor::bench {
 
 namespace {
 
 constexpr Crowd kCrowd{1000, 1000, 1000};
-
-class PrintingSink : public MessageSink {
-  public:
-    void ShowMessage(const std::string &text) override { std::cerr << text << '\n'; }
-};
-
-std::string BusyColony() {
-#ifdef _WIN32
-    return "bench_busy.dll";
-#else
-    return "bench_busy.so";
-#endif
-}
 
 // One drawing of a generated field with about 1,000 ants, eggs and scents.
 void BM_DrawField(benchmark::State &state) {
@@ -50,9 +32,12 @@ BENCHMARK(BM_DrawField)->Unit(benchmark::kMillisecond);
 // measured frame starts from the same crowd.
 void BM_FrameAndDraw(benchmark::State &state) {
     Arena arena{2};
-    PrintingSink sink;
-    LoadSlots(arena.AISlots, FORMICOR_BENCH_COLONY_DIR,
-              std::vector<std::string>(kSlotCount, BusyColony()), sink);
+    for (TAISlot &slot : arena.AISlots) {
+        if (!LoadBenchColony(slot, "bench_busy")) {
+            state.SkipWithError("the busy colony could not be loaded");
+            return;
+        }
+    }
     Picture picture;
     int ants = 0;
     for (auto _ : state) {
@@ -61,10 +46,8 @@ void BM_FrameAndDraw(benchmark::State &state) {
         AddCrowd(arena, kCrowd);
         ants = CountAnts(arena);
         state.ResumeTiming();
-        try {
-            RunFrame(arena);
-        } catch (const PluginFault &fault) {
-            state.SkipWithError(fault.what());
+        if (const FrameReport report = RunFrame(arena); report.Faulted()) {
+            state.SkipWithError(report.Fault.c_str());
             break;
         }
         DrawField(arena, false, picture);

@@ -4,7 +4,6 @@
 #include "arena_generation.h"
 #include "arena_recorder.h"
 #include "frame.h"
-#include "message_sink.h"
 #include "plugin_library.h"
 #include "replay_reader.h"
 
@@ -19,11 +18,6 @@ namespace formicor::bench {
 namespace {
 
 constexpr int32_t kSampleFrames = 3000;
-
-class PrintingSink : public MessageSink {
-  public:
-    void ShowMessage(const std::string &text) override { std::cerr << text << '\n'; }
-};
 
 const std::array<std::string, kSlotCount> &SampleFiles() {
     static const std::array<std::string, kSlotCount> files = [] {
@@ -40,9 +34,12 @@ const std::array<std::string, kSlotCount> &SampleFiles() {
 // The sample match: the four sample colonies, seed 1.
 std::unique_ptr<Arena> SampleMatch() {
     auto arena = std::make_unique<Arena>(1);
-    PrintingSink sink;
     for (size_t slot = 0; slot < 4; ++slot) {
-        LoadAI(arena->AISlots[slot], FORMICOR_SAMPLE_COLONY_DIR, SampleFiles()[slot], sink);
+        const LoadResult result =
+            LoadAI(arena->AISlots[slot], FORMICOR_SAMPLE_COLONY_DIR, SampleFiles()[slot]);
+        if (result.Outcome != LoadOutcome::Loaded) {
+            std::cerr << result.Message << '\n';
+        }
     }
     GenerateNew(*arena);
     return arena;
@@ -61,7 +58,8 @@ const std::vector<uint8_t> &SampleReplay() {
         recorder.Record(*arena, 0, {}, std::nullopt);
         for (int32_t frame = 1; frame <= kSampleFrames; ++frame) {
             const FrameReport report = RunFrame(*arena);
-            recorder.Record(*arena, report.Food, report.ColonyTotals, std::nullopt);
+            recorder.Record(*arena, report.Food, {report.ColonyTotals, arena->Statistics},
+                            std::nullopt);
         }
         return recorder.Writer().FileBytes();
     }();
@@ -83,7 +81,8 @@ void BM_SampleFrame(benchmark::State &state) {
         }
         const FrameReport report = RunFrame(*arena);
         if (recording) {
-            recorder.Record(*arena, report.Food, report.ColonyTotals, std::nullopt);
+            recorder.Record(*arena, report.Food, {report.ColonyTotals, arena->Statistics},
+                            std::nullopt);
         }
     }
     state.SetLabel(recording ? "recorded" : "not recorded");

@@ -3,8 +3,10 @@
 #include "arena.h"
 #include "arena_generation.h"
 #include "arena_recorder.h"
+#include "colony_name_probe.h"
 #include "colony_panel_text.h"
 #include "colored_text_view.h"
+#include "contest_history.h"
 #include "display_text.h"
 #include "field_renderer.h"
 #include "field_view.h"
@@ -13,10 +15,12 @@
 #include "log_view.h"
 #include "message_sink.h"
 #include "picture.h"
-#include "plugin_fault.h"
 #include "plugin_files.h"
 #include "random_source.h"
+#include "statistics_window.h"
+#include "window_shortcuts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QGuiApplication>
@@ -29,6 +33,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <utility>
 
 namespace formicor {
@@ -57,9 +62,11 @@ bool IsCharacterKey(const QKeyEvent &key) {
 
 TfrmArena::TfrmArena(std::filesystem::path pluginFolder, MessageBoxes &boxes, QWidget *parent)
     : QWidget(parent), FieldBitmap(std::make_unique<Picture>()),
-      pluginFolder_(std::move(pluginFolder)), boxes_(boxes) {
+      history_(std::make_unique<ContestHistory>()), pluginFolder_(std::move(pluginFolder)),
+      boxes_(boxes) {
     CreateComponents();
     ConnectHandlers();
+    shortcuts_ = new WindowShortcuts(*this);
     FormCreate();
 }
 
@@ -76,6 +83,7 @@ void TfrmArena::FormCreate() {
     arena_ = std::make_unique<Arena>(seed_);
     arena_->Log.SetListener(memLog);
     GenerateNew(*arena_);
+    ResetHistory();
     StartRecording();
     FillPluginList();
 }
@@ -93,11 +101,27 @@ void TfrmArena::ConnectHandlers() {
     connect(pbxField, &FieldView::PointerMoved, this, &TfrmArena::pbxFieldMouseMove);
 }
 
+// Each item's tooltip is the colony's name as its library reports it, read
+// once here, or why it could not be read.
 void TfrmArena::FillPluginList() {
     for (const std::string &name : ListPluginFiles(pluginFolder_)) {
         auto *item = new QListWidgetItem(ShownText(name), flsAIs);
         item->setData(Qt::UserRole, QByteArray::fromStdString(name));
         item->setSizeHint(QSize(0, 16));
+        item->setToolTip(ShownText(ProbeColonyName(pluginFolder_, name).Text));
+    }
+}
+
+void TfrmArena::RereadPluginFolder() {
+    std::set<QByteArray> selected;
+    for (const QListWidgetItem *item : flsAIs->selectedItems()) {
+        selected.insert(item->data(Qt::UserRole).toByteArray());
+    }
+    flsAIs->clear();
+    FillPluginList();
+    for (int row = 0; row < flsAIs->count(); ++row) {
+        QListWidgetItem *item = flsAIs->item(row);
+        item->setSelected(selected.count(item->data(Qt::UserRole).toByteArray()) > 0);
     }
 }
 
@@ -138,13 +162,51 @@ void TfrmArena::chkPauseKeyPress() {
 }
 
 void TfrmArena::btnStepClick() {
+    if (viewerMode_) {
+        return;
+    }
     tmrFramesTimer();
 }
 
 void TfrmArena::btnStartClick() {
     GenerateNew(*arena_);
+    ResetHistory();
     StartRecording();
     tmrFramesTimer();
+}
+
+void TfrmArena::ResetHistory() {
+    std::vector<HistoryColony> colonies;
+    for (TeamId team = 0; team < kTeamCount; ++team) {
+        if (arena_->AISlots[team].IsLoaded()) {
+            colonies.push_back({team, arena_->TeamName(team)});
+        }
+    }
+    history_->Reset(std::move(colonies));
+}
+
+void TfrmArena::StartContest(std::optional<uint64_t> seed, const std::vector<std::string> &files) {
+    std::error_code error;
+    const std::filesystem::path workingFolder = std::filesystem::current_path(error);
+    LoadFiles(error ? std::filesystem::path(".") : workingFolder, files);
+    if (seed) {
+        arena_->Rng.Seed(*seed);
+        seed_ = *seed;
+    }
+    btnStartClick();
+}
+
+void TfrmArena::ShowStatistics() {
+    if (viewerMode_) {
+        return;
+    }
+    if (statistics_ == nullptr) {
+        statistics_ = new StatisticsWindow(*history_, this);
+        const QRect frame = frameGeometry();
+        statistics_->move(frame.right() + 1, frame.top());
+    }
+    statistics_->show();
+    statistics_->raise();
 }
 
 // Refills the slots from the selection in list order, then restarts. A fault
@@ -157,17 +219,26 @@ void TfrmArena::btnLoadClick() {
             names.push_back(item->data(Qt::UserRole).toByteArray().toStdString());
         }
     }
+    if (LoadFiles(pluginFolder_, names)) {
+        btnStartClick();
+    }
+}
+
+// A fault inside a plug-in's AIInfo is reported, ends the walk and gives
+// false.
+bool TfrmArena::LoadFiles(const std::filesystem::path &folder,
+                          const std::vector<std::string> &files) {
     LoadMessages messages(
         [this](const QString &text) { ShowMessageBox(MessageKind::Information, text); });
-    try {
-        slotFiles_ = {};
-        std::copy_n(names.begin(), std::min(names.size(), slotFiles_.size()), slotFiles_.begin());
-        LoadSlots(arena_->AISlots, pluginFolder_, names, messages);
-    } catch (const PluginFault &fault) {
-        ShowMessageBox(MessageKind::Error, ShownText(fault.what()));
-        return;
+    slotFiles_ = {};
+    std::copy_n(files.begin(), std::min(files.size(), slotFiles_.size()), slotFiles_.begin());
+    slotFolder_ = folder;
+    const LoadResult result = LoadSlots(arena_->AISlots, folder, files, messages);
+    if (result.Outcome == LoadOutcome::Faulted) {
+        ShowMessageBox(MessageKind::Error, ShownText(result.Message));
+        return false;
     }
-    btnStartClick();
+    return true;
 }
 
 void TfrmArena::btnAntpanelClick() {
@@ -184,22 +255,32 @@ void TfrmArena::btnQuitClick() {
 // One frame, then the read-outs and the field. A fault inside a plug-in ends
 // the frame with a message after the two labels, which the frame has set
 // before any plug-in runs; the panel, the field and the inspector stay.
+// Frames then stay paused until the user resumes them, so that a colony
+// faulting at every step does not raise box after box.
 void TfrmArena::tmrFramesTimer() {
-    FrameReport report;
-    try {
-        RunFrame(*arena_, report);
-    } catch (const PluginFault &fault) {
-        RecordFrame(report, fault.what());
-        ShowFrameLabels(report);
-        ShowMessageBox(MessageKind::Error, ShownText(fault.what()));
+    const FrameReport report = RunFrame(*arena_);
+    if (!report.Faulted()) {
+        shownTotals_ = report.ColonyTotals;
+        shownStatistics_ = arena_->Statistics;
+    }
+    RecordFrame(report);
+    ShowFrameLabels(report);
+    if (report.Faulted()) {
+        ShowMessageBox(MessageKind::Error, ShownText(report.Fault));
+        PauseAfterFault();
         return;
     }
-    shownTotals_ = report.ColonyTotals;
-    RecordFrame(report, std::nullopt);
-    ShowFrameLabels(report);
+    history_->Record(report.StepCount, report.ColonyTotals, arena_->Statistics);
     rtfColonies->SetLines(BuildColonyPanelText(*arena_, report.ColonyTotals));
     pbxField->repaint();
     RefreshInspectorUnderPointer();
+}
+
+void TfrmArena::PauseAfterFault() {
+    if (!chkPause->isChecked()) {
+        chkPause->setChecked(true);
+        chkPauseClick();
+    }
 }
 
 void TfrmArena::ShowFrameLabels(const FrameReport &report) {
@@ -251,16 +332,36 @@ void TfrmArena::FocusChanged(bool active) {
     }
 }
 
+// The statistics window belongs to the program: turning to it is no loss of
+// focus, so the contest runs on beside it.
 bool TfrmArena::event(QEvent *event) {
     if (event->type() == QEvent::WindowActivate) {
         FocusChanged(true);
     } else if (event->type() == QEvent::WindowDeactivate) {
-        FocusChanged(false);
+        if (statistics_ == nullptr || QApplication::activeWindow() != statistics_) {
+            FocusChanged(false);
+        }
+    } else if (event->type() == QEvent::WindowStateChange) {
+        KeepNormalSize();
     }
     return QWidget::event(event);
 }
 
+// The size is fixed: a request to maximize or fill the screen is undone.
+void TfrmArena::KeepNormalSize() {
+    const Qt::WindowStates enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if ((windowState() & enlarged) != 0) {
+        setWindowState(windowState() & ~enlarged);
+    }
+}
+
+// Every character key on Pause is Pause's own, shortcut or not.
 bool TfrmArena::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == chkPause && event->type() == QEvent::ShortcutOverride &&
+        IsCharacterKey(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
     if (watched == chkPause && event->type() == QEvent::KeyPress &&
         IsCharacterKey(*static_cast<QKeyEvent *>(event))) {
         chkPauseKeyPress();

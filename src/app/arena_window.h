@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colony_statistics.h"
 #include "frame.h"
 #include "message_boxes.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -22,9 +24,13 @@ namespace formicor {
 
 class Arena;
 class ColoredTextView;
+class ContestHistory;
 class FieldView;
 class LogView;
 class Picture;
+class StatisticsWindow;
+class WindowShortcuts;
+struct FrameReport;
 struct WorldState;
 
 namespace replay {
@@ -95,6 +101,22 @@ class TfrmArena : public QWidget {
     // An error report in the window's message box.
     void ReportError(const QString &text) { ShowMessageBox(MessageKind::Error, text); }
 
+    // Starts a contest as the command line asks: the files (paths taken
+    // relative to the working folder) go into slots 0, 1, 2 ..., and with a
+    // seed the new arena draws from a source seeded with it, so that it is
+    // the contest the headless runner plays for that seed.
+    void StartContest(std::optional<uint64_t> seed, const std::vector<std::string> &files);
+    // Shows the statistics window beside this one.
+    void ShowStatistics();
+    // Lists the plug-in folder again, keeping the selection by file name.
+    void RereadPluginFolder();
+
+    // How the colonies of the current contest fared, frame by frame.
+    const ContestHistory &History() const { return *history_; }
+    // The statistics window once it was first shown, else null.
+    StatisticsWindow *Statistics() const { return statistics_; }
+    WindowShortcuts &Shortcuts() const { return *shortcuts_; }
+
   protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -118,13 +140,20 @@ class TfrmArena : public QWidget {
     void RefreshInspectorUnderPointer();
     void ShowFrameLabels(const FrameReport &report);
     void StartRecording();
-    void RecordFrame(const FrameReport &report, std::optional<std::string> fault);
+    void RecordFrame(const FrameReport &report);
     QSize ClientSize(bool withPluginPanel) const;
+    bool LoadFiles(const std::filesystem::path &folder, const std::vector<std::string> &files);
+    void ResetHistory();
+    void KeepNormalSize();
+    void PauseAfterFault();
 
     int32_t DeactivationCount = 0;
     std::unique_ptr<Picture> FieldBitmap;
 
     std::unique_ptr<Arena> arena_;
+    std::unique_ptr<ContestHistory> history_;
+    StatisticsWindow *statistics_ = nullptr;
+    WindowShortcuts *shortcuts_ = nullptr;
     std::filesystem::path pluginFolder_;
     MessageBoxes &boxes_;
     // Whether the program's loss of focus is counted: the window's and the
@@ -137,8 +166,10 @@ class TfrmArena : public QWidget {
     // The contest since the last Load or Restart, for Ctrl+S.
     std::unique_ptr<replay::ArenaRecorder> recorder_;
     std::array<std::string, kTeamCount> slotFiles_;
+    std::filesystem::path slotFolder_;
     uint64_t seed_ = 0;
     TColonyTotals shownTotals_{};
+    TColonyStatistics shownStatistics_{};
     bool viewerMode_ = false;
     QWidget *bottom_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "field_view.h"
 #include "log_view.h"
 #include "picture.h"
+#include "toggle_list.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -74,6 +75,10 @@ QLabel *Label(QWidget *parent, const char *name, int top, const char *text) {
 
 void TfrmArena::CreateComponents() {
     setWindowTitle(QStringLiteral("Formicor v2"));
+    // A fixed size: the window manager offers no maximize or full-screen.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(WindowFont());
     QPalette buttonFace = palette();
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
@@ -104,7 +109,14 @@ void TfrmArena::PlaceControlsPanel() {
     lblFood = Label(pnlControls, "lblFood", 14, "Food: 0");
     rtfStats = ColoredReadOut(pnlControls, "rtfStats", 28, 85);
     rtfStats->SetLines({{"X: 0; Y: 0", std::nullopt}});
+    rtfStats->setToolTip(QStringLiteral("The cell under the pointer.\n"
+                                        "Ant: E energy, K kills (always 0), A aggression,\n"
+                                        "T age in frames. Egg: E energy."));
     rtfColonies = ColoredReadOut(pnlControls, "rtfColonies", 112, 201);
+    rtfColonies->setToolTip(QStringLiteral("Each loaded colony:\n"
+                                           "At: its ants and eggs\n"
+                                           "Et: their total energy\n"
+                                           "Ea: their average energy"));
     memLog = ReadOut(new LogView(pnlControls), "memLog", 312, 113);
     chkHideScents = Place(new QCheckBox(QStringLiteral("Hide scents"), pnlControls),
                           "chkHideScents", 8, 428, 137, 17);
@@ -118,8 +130,7 @@ void TfrmArena::PlaceControlsPanel() {
 
 void TfrmArena::PlacePluginPanel() {
     pnlAnts = Panel(this, "pnlAnts", 664, 153);
-    flsAIs = Place(new QListWidget(pnlAnts), "flsAIs", 0, 0, 153, 441);
-    flsAIs->setSelectionMode(QAbstractItemView::MultiSelection);
+    flsAIs = Place(new ToggleList(pnlAnts), "flsAIs", 0, 0, 153, 441);
     flsAIs->setUniformItemSizes(true);
     btnLoad = Place(new QPushButton(QStringLiteral("Load"), pnlAnts), "btnLoad", 8, 448, 137, 25);
     chkPause = Place(new QCheckBox(QStringLiteral("Pause"), pnlAnts), "chkPause", 8, 484, 137, 17);

@@ -7,6 +7,7 @@
 #include "colony_panel_text.h"
 #include "colored_text_view.h"
 #include "field_view.h"
+#include "window_shortcuts.h"
 #include "world_state.h"
 
 #include <QCheckBox>
@@ -30,14 +31,18 @@ void TfrmArena::StartRecording() {
         return;
     }
     recorder_ = std::make_unique<replay::ArenaRecorder>(
-        replay::HeaderForSlots(*arena_, seed_, slotFiles_, pluginFolder_), kRecordingMemoryBound);
+        replay::HeaderForSlots(*arena_, seed_, slotFiles_, slotFolder_), kRecordingMemoryBound);
     shownTotals_ = {};
-    recorder_->Record(*arena_, 0, shownTotals_, std::nullopt);
+    shownStatistics_ = {};
+    recorder_->Record(*arena_, 0, {shownTotals_, shownStatistics_}, std::nullopt);
 }
 
-void TfrmArena::RecordFrame(const FrameReport &report, std::optional<std::string> fault) {
+// A faulted frame keeps the figures of the frame before it on display.
+void TfrmArena::RecordFrame(const FrameReport &report) {
     if (recorder_) {
-        recorder_->Record(*arena_, report.Food, shownTotals_, std::move(fault));
+        recorder_->Record(*arena_, report.Food, {shownTotals_, shownStatistics_},
+                          report.Faulted() ? std::optional<std::string>(report.Fault)
+                                           : std::nullopt);
     }
 }
 
@@ -63,6 +68,7 @@ void TfrmArena::EnterViewerMode(QWidget *bottom) {
     viewerMode_ = true;
     recorder_.reset();
     tmrFrames->stop();
+    shortcuts_->EnterViewerMode();
     for (QWidget *command :
          std::initializer_list<QWidget *>{btnStart, btnLoad, btnStep, chkPause}) {
         command->setEnabled(false);

@@ -1,5 +1,7 @@
 #include "colored_text_view.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,12 +14,13 @@ ColoredTextView::ColoredTextView(QWidget *parent) : QTextEdit(parent) {
     setLineWrapMode(QTextEdit::NoWrap);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     document()->setDocumentMargin(1);
 }
 
 void ColoredTextView::SetLines(const TextLines &lines) {
     const QColor windowText = palette().color(QPalette::WindowText);
+    const int position = verticalScrollBar()->value();
     document()->clear();
     QTextCursor cursor(document());
     bool first = true;
@@ -30,6 +33,9 @@ void ColoredTextView::SetLines(const TextLines &lines) {
         format.setForeground(line.Color ? ToQColor(*line.Color) : windowText);
         cursor.insertText(QString::fromStdString(line.Text), format);
     }
+    // The ranges follow the new text only once it is laid out.
+    document()->documentLayout()->documentSize();
+    verticalScrollBar()->setValue(position);
 }
 
 QColor ToQColor(TColor color) {

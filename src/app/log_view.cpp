@@ -14,10 +14,14 @@ LogView::LogView(QWidget *parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+// Follows new lines only while the view is at the end, as a terminal does;
+// a reader scrolled up keeps the lines in view.
 void LogView::LineAppended(const std::string &line) {
-    appendPlainText(QString::fromStdString(DisplayText(line)));
     QScrollBar *bar = verticalScrollBar();
-    bar->setValue(bar->maximum());
+    const bool atEnd = bar->value() >= bar->maximum();
+    const int position = bar->value();
+    appendPlainText(QString::fromStdString(DisplayText(line)));
+    bar->setValue(atEnd ? bar->maximum() : position);
 }
 
 void LogView::Cleared() {

@@ -7,7 +7,7 @@
 namespace formicor {
 
 // Shows an event log, one line a row (long lines wrap), and keeps its
-// newest line in view.
+// newest line in view while the reader has not scrolled up.
 class LogView : public QPlainTextEdit, public EventLogListener {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include "byte_stream.h"
 #include "message_boxes.h"
 #include "replay_viewer.h"
+#include "window_options.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,34 +12,35 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-constexpr int kUsageError = 2;
-
-} // namespace
-
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    const bool replay = arguments.size() == 2 && arguments[0] == QStringLiteral("--replay");
-    if (!arguments.isEmpty() && !replay) {
-        std::fputs("Usage: formicor [--replay FILE]\n", stderr);
-        return kUsageError;
+    // Qt has taken its own options out of argv.
+    const formicor::WindowOptions options =
+        formicor::ParseWindowOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!options.Error.empty()) {
+        std::fprintf(stderr, "formicor: %s\n%s", options.Error.c_str(), formicor::kWindowUsage);
+        return 2;
+    }
+    if (options.Help) {
+        std::fputs(formicor::kWindowUsage, stdout);
+        return 0;
     }
     formicor::ModalMessageBoxes boxes;
     const QByteArray folder = QFile::encodeName(QCoreApplication::applicationDirPath());
     formicor::TfrmArena window(folder.toStdString(), boxes);
     std::unique_ptr<formicor::ReplayViewer> viewer;
-    if (replay) {
-        const QByteArray file = QFile::encodeName(arguments[1]);
+    if (options.Replay) {
         try {
             viewer = std::make_unique<formicor::ReplayViewer>(
-                window, formicor::replay::ReplayReader::Open(file.toStdString()));
+                window, formicor::replay::ReplayReader::Open(*options.Replay));
         } catch (const formicor::FormatError &error) {
-            std::fprintf(stderr, "formicor: %s: %s\n", file.constData(), error.what());
-            return kUsageError;
+            std::fprintf(stderr, "formicor: %s: %s\n", options.Replay->c_str(), error.what());
+            return 2;
         }
     }
     window.show();
+    if (options.StartsContest()) {
+        window.StartContest(options.Seed, options.Plugins);
+    }
     return QApplication::exec();
 }

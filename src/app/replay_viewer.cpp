@@ -99,8 +99,11 @@ void ReplayViewer::ShowFrame(int32_t frame) {
     }
     const replay::ReplayFrame &shown = *seeked;
     current_ = frame;
-    window_.ShowRecordedFrame(shown.World, {frame, shown.Info.Food, shown.Info.Totals},
-                              shownTeams_);
+    FrameReport report;
+    report.StepCount = frame;
+    report.Food = shown.Info.Food;
+    report.ColonyTotals = shown.Info.Totals;
+    window_.ShowRecordedFrame(shown.World, report, shownTeams_);
     ShowLogUpTo(frame);
     lblFrame->setText(QStringLiteral("Frame %1 of %2").arg(frame).arg(reader_.LastFrame()));
     const QSignalBlocker quiet(sldTimeline);

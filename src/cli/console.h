@@ -11,4 +11,10 @@ bool IsTerminal(std::FILE *stream);
 // same run prints the same bytes on every platform.
 void UseBinaryMode(std::FILE *stream);
 
+// A stream of its own for the results, on what standard output was; the
+// process's standard output (file descriptor 1) then goes to standard error,
+// so that whatever a plug-in prints cannot mix with the results. Call it
+// before any plug-in is loaded. Returns stdout itself where that fails.
+std::FILE *TakeOverStandardOutput();
+
 } // namespace formicor::cli

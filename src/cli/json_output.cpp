@@ -20,9 +20,16 @@ std::string PluginObject(const PluginEntry &plugin) {
 }
 
 std::string ColonyObject(const ColonyStanding &colony) {
+    const ColonyStatistics &counted = colony.statistics;
     return "{\"team\": " + std::to_string(colony.team) + ", \"name\": " + Text(colony.name) +
            ", \"count\": " + std::to_string(colony.count) +
-           ", \"energy\": " + std::to_string(colony.energy) + "}";
+           ", \"energy\": " + std::to_string(colony.energy) +
+           ", \"born\": " + std::to_string(counted.AntsBorn) +
+           ", \"eggs_lost\": " + std::to_string(counted.EggsLost) +
+           ", \"starved\": " + std::to_string(counted.Starved) +
+           ", \"killed\": " + std::to_string(counted.Killed) +
+           ", \"fights_won\": " + std::to_string(counted.FightsWon) +
+           ", \"fights_lost\": " + std::to_string(counted.FightsLost) + "}";
 }
 
 template <typename Item, typename Render>
@@ -60,6 +67,7 @@ class JsonOutput : public RunOutput {
     void Line(const std::string &object) {
         std::fputs(object.c_str(), out_);
         std::fputc('\n', out_);
+        std::fflush(out_);
     }
 
     std::FILE *out_;

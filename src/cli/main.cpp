@@ -1,6 +1,7 @@
 // formicor-run: a Formicor contest without a window.
 #include "byte_stream.h"
 #include "console.h"
+#include "fault_guard.h"
 #include "progress_line.h"
 #include "replay_playback.h"
 #include "run_loop.h"
@@ -14,7 +15,10 @@
 
 namespace {
 
+constexpr int kRecordFailed = 1;
 constexpr int kUsageError = 2;
+constexpr int kLoadFailed = 2;
+constexpr int kStoppedOnFault = 3;
 
 constexpr const char *kHelp = R"(Usage: formicor-run [OPTION]... [PLUGIN]...
 Runs a Formicor contest without a window and prints what happens.
@@ -47,6 +51,17 @@ Options:
                and run frames K+1 to N (--frames N; default: the replay's last
                frame). Each slot whose library differs from the recorded one
                is named on standard error
+  --call-timeout MS
+               end a plug-in call that has not returned after MS milliseconds
+               as a plug-in fault (default 2000; 0: no limit); the same limit
+               bounds a library's start-up code while it is loaded
+  --stop-on-fault
+               end the run at the first plug-in fault (exit status 3)
+  --strict     end the run before any frame when a plug-in file fails to load
+               (exit status 2)
+  --no-guard   call plug-ins unguarded, for a debugger or a core dump: a fault
+               ends the process as it would without the runner's guard, and
+               the libraries are loaded in place, untried, with no time limit
   -h, --help   show this help and exit
 An option's value may also be attached with '=' (--frames=200); "--" ends the
 options.
@@ -60,25 +75,50 @@ the frame, the team, the colony name, its count (ants and eggs) and its energy
 Standard output, --json: one object per line.
   {"seed": S, "plugins": [{"team": T, "file": "...", "loaded": B, "name": "..."}, ...]}
   {"frame": F, "log": "..."}       each event-log line, with --log only
-  {"frame": F, "colonies": [{"team": T, "name": "...", "count": C, "energy": E}, ...]}
+  {"frame": F, "colonies": [{"team": T, "name": "...", "count": C, "energy": E,
+    "born": B, "eggs_lost": L, "starved": S, "killed": K,
+    "fights_won": W, "fights_lost": X}, ...]}
   {"frame": F, "fault": "..."}     a plug-in fault; frame 0 while loading
+A colony's record also counts what happened to it since the arena was built:
+eggs hatched (born) and eggs that could not hatch (eggs_lost), ants that
+starved, ants killed by other ants or hatching eggs, fights won and lost.
 Every text is valid UTF-8; bytes that are not become U+FFFD.
 
 A fault inside a plug-in ends its frame where it happens, as in the window: the
 rest of that frame is skipped, the fault is reported and the run goes on with
 the next frame. Standings due after such a frame show the totals of the last
 frame that completed (zeros if none has). A fault inside a plug-in's AIInfo
-leaves that file's slot empty.
+leaves that file's slot empty. Faults are: a fault signal (SIGSEGV, SIGBUS,
+SIGFPE, SIGILL, SIGABRT from abort or a failed assert), a C++ exception leaving
+the plug-in, a call past the time limit, and an operation called through the
+table of an ant that is not the one being stepped. A fault is reported as
+  The plug-in of NAME (team T) failed in ExecAI at frame F with signal SIGSEGV
+  (invalid memory access) at address 0x0, code at FILE+0x1139 (ExecAI+0x19);
+  its ant was at cell (X, Y).
+  ... failed in ExecAI at frame F with no return within the time limit of
+  2000 ms; its ant was at cell (X, Y).
+giving the faulting address, the offset of the faulting code in its library
+and the exported symbol around it, as far as the system can tell. A library
+whose start-up code faults, aborts, exits or hangs (tried first in a child
+process), or a file that is not a regular file, fails to load like a missing
+one. The libraries are loaded from private copies, so a file may be rebuilt
+while it is in use. Loaded libraries are never unloaded: the system releases
+them at exit.
 
-Standard error: loading messages, the seed in use, plug-in faults and, at the
-end, the frames run, the wall time, frames per second and ant steps per second
-(ants on the field at the start of each frame). On a terminal a progress line
+Standard error: loading messages, the seed in use, plug-in faults, whatever a
+plug-in prints to standard output and, at the end, the frames run, the wall
+time, frames per second and ant steps per second (ants on the field at the
+start of each frame). On a terminal a progress line
 shows how far a long run is. The same seed and the same plug-in files give the
-same standard output, byte for byte.
+same standard output, byte for byte. Each standings block and each line is
+written out as soon as it is made, so an interrupted run keeps what it printed.
+In the text output and on standard error, control characters in names and log
+texts are shown escaped (\n, \t, \\, \x1b, \u009b); JSON escapes them itself.
 
 Exit status: 0 after a run (also with failed loads or plug-in faults), 1 when
-the recording could not be written, 2 for a bad command line or a replay file
-that is damaged, truncated or not a replay.
+the recording could not be written, 2 for a bad command line, with --strict a
+file that failed to load, or a replay file that is damaged, truncated or not a
+replay, 3 for a run ended by --stop-on-fault.
 )";
 
 void PrintSummary(const formicor::cli::RunSummary &summary) {
@@ -114,7 +154,10 @@ int main(int argc, char **argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    UseBinaryMode(stdout);
+    formicor::SetFaultGuardEnabled(!options.noGuard);
+    formicor::SetCallTimeLimit(options.callTimeout);
+    std::FILE *results = TakeOverStandardOutput();
+    UseBinaryMode(results);
     const std::optional<std::string> replayFile = options.replay ? options.replay : options.from;
     std::optional<formicor::replay::ReplayReader> reader;
     RunOptions run = options;
@@ -124,10 +167,10 @@ int main(int argc, char **argv) {
             reader.emplace(formicor::replay::ReplayReader::Open(*replayFile));
         }
         if (options.replay) {
-            const auto output =
-                options.json ? MakeJsonOutput(stdout) : MakeTextOutput(stdout, reader->LastFrame());
+            const auto output = options.json ? MakeJsonOutput(results)
+                                             : MakeTextOutput(results, reader->LastFrame());
             PlayReplay(options, *reader, *output, stderr);
-            std::fflush(stdout);
+            std::fflush(results);
             return 0;
         }
         if (options.from) {
@@ -135,7 +178,7 @@ int main(int argc, char **argv) {
             run.frames = options.framesGiven ? options.frames : reader->LastFrame();
         }
     } catch (const formicor::FormatError &error) {
-        std::fflush(stdout);
+        std::fflush(results);
         return ReplayError(*replayFile, error.what());
     }
     if (forkFrame != nullptr && run.frames <= *options.at) {
@@ -143,15 +186,22 @@ int main(int argc, char **argv) {
                      *options.at);
         return kUsageError;
     }
-    const auto output = run.json ? MakeJsonOutput(stdout) : MakeTextOutput(stdout, run.frames);
+    const auto output = run.json ? MakeJsonOutput(results) : MakeTextOutput(results, run.frames);
     ProgressLine progress(stderr, IsTerminal(stderr), run.frames);
     std::optional<ForkStart> fork;
     if (forkFrame != nullptr) {
         fork.emplace(ForkStart{reader->Header(), *forkFrame});
     }
     const RunSummary summary =
-        RunContest(run, {*output, stderr, progress, IsTerminal(stdout)}, fork ? &*fork : nullptr);
-    std::fflush(stdout);
+        RunContest(run, {*output, stderr, progress, IsTerminal(results)}, fork ? &*fork : nullptr);
+    std::fflush(results);
     PrintSummary(summary);
-    return summary.recordError.empty() ? 0 : 1;
+    switch (summary.end) {
+    case RunEnd::LoadFailed:
+        return kLoadFailed;
+    case RunEnd::StoppedOnFault:
+        return kStoppedOnFault;
+    default:
+        return summary.recordError.empty() ? 0 : kRecordFailed;
+    }
 }

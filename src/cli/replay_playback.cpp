@@ -1,6 +1,6 @@
 #include "replay_playback.h"
 
-#include "display_text.h"
+#include "visible_text.h"
 
 #include <string>
 
@@ -9,20 +9,21 @@ namespace formicor::cli {
 namespace {
 
 std::vector<ColonyStanding> Standings(const replay::ReplayHeader &header,
-                                      const TColonyTotals &totals) {
+                                      const replay::FrameInfo &info) {
     std::vector<ColonyStanding> standings;
     for (int team = 0; team < kTeamCount; ++team) {
         const SlotIdentity &slot = header.Slots[static_cast<size_t>(team)];
         if (slot.Loaded) {
-            standings.push_back({team, slot.Name, totals[static_cast<size_t>(team)].Count,
-                                 totals[static_cast<size_t>(team)].EnergySum});
+            const auto index = static_cast<size_t>(team);
+            standings.push_back({team, slot.Name, info.Totals[index].Count,
+                                 info.Totals[index].EnergySum, info.Statistics[index]});
         }
     }
     return standings;
 }
 
 void Message(std::FILE *messages, const std::string &text) {
-    std::fprintf(messages, "formicor-run: %s\n", DisplayText(text).c_str());
+    std::fprintf(messages, "formicor-run: %s\n", VisibleText(text).c_str());
 }
 
 } // namespace
@@ -58,7 +59,7 @@ void PlayReplay(const RunOptions &options, const replay::ReplayReader &reader, R
             output.Fault(info.Frame, *info.Fault);
         }
         if (info.Frame == last || (options.every > 0 && info.Frame % options.every == 0)) {
-            output.Standings(info.Frame, Standings(header, info.Totals));
+            output.Standings(info.Frame, Standings(header, info));
         }
     });
 }

@@ -4,10 +4,8 @@
 #include "arena_generation.h"
 #include "arena_recorder.h"
 #include "arena_snapshot.h"
-#include "display_text.h"
 #include "frame.h"
-#include "message_sink.h"
-#include "plugin_fault.h"
+#include "visible_text.h"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +19,7 @@ namespace formicor::cli {
 
 namespace {
 
-class Run : public MessageSink, public EventLogListener {
+class Run : public EventLogListener {
   public:
     Run(const RunOptions &options, RunStreams streams, uint64_t seed, const ForkStart *fork)
         : options_(options), streams_(streams), arena_(seed), fork_(fork) {
@@ -37,39 +35,29 @@ class Run : public MessageSink, public EventLogListener {
         if (fork_ != nullptr) {
             NameSlots(arena_, fork_->header.Slots);
         }
-        const std::vector<PluginEntry> plugins = LoadPlugins();
-        streams_.output.Begin(summary_.seed, plugins);
+        const std::vector<PluginEntry> entries = LoadPlugins();
+        streams_.output.Begin(summary_.seed, entries);
         for (const std::string &fault : loadFaults_) {
             streams_.output.Fault(0, fault);
         }
-        if (options_.log) {
-            arena_.Log.SetListener(this);
-        }
-        int32_t first = 1;
-        if (fork_ != nullptr) {
-            ApplyWorld(arena_, fork_->frame.World);
-            lastTotals_ = fork_->frame.Info.Totals;
-            first = fork_->frame.Info.Frame + 1;
-            ReportChangedLibraries();
+        const bool loadFailed = std::any_of(entries.begin(), entries.end(),
+                                            [](const PluginEntry &entry) { return !entry.loaded; });
+        if (options_.strict && loadFailed) {
+            Message("a plug-in file failed to load; --strict ends the run before any frame");
+            summary_.end = RunEnd::LoadFailed;
+        } else if (options_.stopOnFault && !loadFaults_.empty()) {
+            summary_.end = RunEnd::StoppedOnFault;
         } else {
-            GenerateNew(arena_);
-        }
-        StartRecording(plugins);
-        for (int32_t frame = first; frame <= options_.frames; ++frame) {
-            Frame(frame);
+            RunFrames(entries);
         }
         streams_.progress.Hide();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
         summary_.seconds = elapsed.count();
-        summary_.frames = options_.frames - first + 1;
         if (recorder_ && !recorder_->Writer().Save(*options_.record, summary_.recordError)) {
             Message(summary_.recordError);
         }
         return summary_;
     }
-
-    // Loading messages, printed as the window would show them in a box.
-    void ShowMessage(const std::string &text) override { Message(text); }
 
     void LineAppended(const std::string &line) override {
         BeforeOutput();
@@ -94,12 +82,13 @@ class Run : public MessageSink, public EventLogListener {
         std::vector<PluginEntry> entries;
         for (size_t team = 0; team < std::min(files.size(), arena_.AISlots.size()); ++team) {
             TAISlot &slot = arena_.AISlots[team];
-            try {
-                LoadAI(slot, folder, files[team], *this);
-            } catch (const PluginFault &fault) {
+            const LoadResult result = LoadAI(slot, folder, files[team]);
+            if (result.Outcome == LoadOutcome::Failed) {
+                Message(result.Message, true);
+            } else if (result.Outcome == LoadOutcome::Faulted) {
                 UnloadAI(slot);
-                loadFaults_.push_back(fault.what());
-                Message(std::string("plug-in fault while loading: ") + fault.what());
+                loadFaults_.push_back(result.Message);
+                Message("plug-in fault while loading: " + result.Message);
             }
             entries.push_back({static_cast<int>(team), files[team], slot.IsLoaded(),
                                arena_.TeamName(static_cast<TeamId>(team))});
@@ -107,34 +96,62 @@ class Run : public MessageSink, public EventLogListener {
         return entries;
     }
 
-    void Frame(int32_t frame) {
-        summary_.antSteps += std::count_if(arena_.AntGrid.begin(), arena_.AntGrid.end(),
-                                           [](const auto &ant) { return ant != nullptr; });
-        FrameReport report;
-        std::optional<std::string> faultText;
-        try {
-            RunFrame(arena_, report);
-            lastTotals_ = report.ColonyTotals;
-        } catch (const PluginFault &fault) {
-            ++summary_.faults;
-            faultText = fault.what();
-            Message(std::string("plug-in fault: ") + fault.what());
-            BeforeOutput();
-            streams_.output.Fault(frame, fault.what());
+    void RunFrames(const std::vector<PluginEntry> &entries) {
+        if (options_.log) {
+            arena_.Log.SetListener(this);
         }
+        // 64 bits: the last frame may be the largest 32-bit number.
+        int64_t first = 1;
+        if (fork_ != nullptr) {
+            ApplyWorld(arena_, fork_->frame.World);
+            lastTotals_ = fork_->frame.Info.Totals;
+            lastStatistics_ = fork_->frame.Info.Statistics;
+            first = int64_t{fork_->frame.Info.Frame} + 1;
+            ReportChangedLibraries();
+        } else {
+            GenerateNew(arena_);
+        }
+        StartRecording(entries);
+        for (int64_t frame = first; frame <= options_.frames; ++frame) {
+            summary_.frames = static_cast<int32_t>(frame - first + 1);
+            if (!Frame(static_cast<int32_t>(frame))) {
+                summary_.end = RunEnd::StoppedOnFault;
+                break;
+            }
+        }
+    }
+
+    // One frame and what is due after it; false when the run ends here.
+    bool Frame(int32_t frame) {
+        const FrameReport report = RunFrame(arena_);
+        const bool stop = report.Faulted() && options_.stopOnFault;
+        std::optional<std::string> faultText;
+        if (report.Faulted()) {
+            ++summary_.faults;
+            faultText = report.Fault;
+            Message("plug-in fault: " + report.Fault);
+            BeforeOutput();
+            streams_.output.Fault(frame, report.Fault);
+        } else {
+            lastTotals_ = report.ColonyTotals;
+            lastStatistics_ = arena_.Statistics;
+        }
+        summary_.antSteps += report.AntSteps;
         if (recorder_) {
-            recorder_->Record(arena_, report.Food, lastTotals_, std::move(faultText));
+            recorder_->Record(arena_, report.Food, {lastTotals_, lastStatistics_},
+                              std::move(faultText));
             recorder_->LogCleared();
         }
         // Every line has been written already; the runner keeps none.
         arena_.Log.Clear();
         const bool due =
-            frame == options_.frames || (options_.every > 0 && frame % options_.every == 0);
+            frame == options_.frames || (options_.every > 0 && frame % options_.every == 0) || stop;
         if (due) {
             BeforeOutput();
             streams_.output.Standings(frame, Standings());
         }
         streams_.progress.Update(frame);
+        return !stop;
     }
 
     std::vector<ColonyStanding> Standings() const {
@@ -142,7 +159,7 @@ class Run : public MessageSink, public EventLogListener {
         for (TeamId team = 0; team < kTeamCount; ++team) {
             if (arena_.AISlots[team].IsLoaded()) {
                 standings.push_back({team, arena_.TeamName(team), lastTotals_[team].Count,
-                                     lastTotals_[team].EnergySum});
+                                     lastTotals_[team].EnergySum, lastStatistics_[team]});
             }
         }
         return standings;
@@ -165,7 +182,8 @@ class Run : public MessageSink, public EventLogListener {
         }
         header.LoadFaults = loadFaults_;
         recorder_.emplace(std::move(header));
-        recorder_->Record(arena_, fork_ ? fork_->frame.Info.Food : 0, lastTotals_, std::nullopt);
+        recorder_->Record(arena_, fork_ ? fork_->frame.Info.Food : 0,
+                          {lastTotals_, lastStatistics_}, std::nullopt);
         recorder_->LogCleared();
     }
 
@@ -204,9 +222,13 @@ class Run : public MessageSink, public EventLogListener {
         }
     }
 
-    void Message(const std::string &text) {
+    // Texts from plug-ins are shown with their control characters escaped;
+    // a loading message keeps the line breaks it is built of.
+    void Message(const std::string &text, bool keepLineBreaks = false) {
         streams_.progress.Hide();
-        std::fprintf(streams_.messages, "formicor-run: %s\n", DisplayText(text).c_str());
+        const std::string shown = VisibleText(text, keepLineBreaks);
+        std::fprintf(streams_.messages, "formicor-run: %s\n", shown.c_str());
+        std::fflush(streams_.messages);
     }
 
     const RunOptions &options_;
@@ -218,14 +240,16 @@ class Run : public MessageSink, public EventLogListener {
     std::vector<std::string> loadFaults_;
     // The totals of the last frame that completed; a faulted frame has none.
     TColonyTotals lastTotals_{};
+    TColonyStatistics lastStatistics_{};
 };
 
 } // namespace
 
 RunSummary RunContest(const RunOptions &options, RunStreams streams, const ForkStart *fork) {
+    static Run *run = nullptr; // never deleted: see above
     const uint64_t seed = fork != nullptr ? fork->header.Seed : options.seed.value_or(ClockSeed());
-    Run run(options, streams, seed, fork);
-    return run.Go();
+    run = new Run(options, streams, seed, fork);
+    return run->Go();
 }
 
 } // namespace formicor::cli

@@ -11,12 +11,21 @@
 
 namespace formicor::cli {
 
+// How a run ended.
+enum class RunEnd {
+    Completed,
+    // --strict: a plug-in file failed to load; no frame ran.
+    LoadFailed,
+    // --stop-on-fault: a plug-in fault ended the run.
+    StoppedOnFault,
+};
+
 struct RunSummary {
+    RunEnd end = RunEnd::Completed;
     uint64_t seed = 0;
     int32_t frames = 0;
     int32_t faults = 0;
-    // Ants on the field at the start of each frame, summed: each is stepped
-    // once in that frame unless it is killed first or the frame faults.
+    // The ant steps of all frames, as their reports count them.
     int64_t antSteps = 0;
     double seconds = 0;
     // Set when the recording could not be written.
@@ -43,7 +52,8 @@ struct ForkStart {
 // working folder), generates the arena (or, for a fork, puts the recorded
 // frame into it) and runs the frames up to options.frames, writing the log,
 // the standings and the faults as the options ask, and recording the contest
-// when options.record names a file.
+// when options.record names a file. The arena, and with it every loaded
+// library, is left to the system at exit: no library is unloaded.
 RunSummary RunContest(const RunOptions &options, RunStreams streams,
                       const ForkStart *fork = nullptr);
 

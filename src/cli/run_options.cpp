@@ -52,7 +52,8 @@ std::string ParseFile(const std::string &option, std::string_view text,
 std::string CheckReplayOptions(const RunOptions &options) {
     if (options.replay) {
         if (!options.plugins.empty() || options.record || options.from || options.at ||
-            options.seed || options.framesGiven) {
+            options.seed || options.framesGiven || options.callTimeoutGiven ||
+            options.stopOnFault || options.strict || options.noGuard) {
             return "--replay takes only --log, --json and --every beside its file";
         }
     } else if (options.from.has_value() != options.at.has_value()) {
@@ -94,13 +95,22 @@ class Parser {
             attached = argument.substr(equals + 1);
         }
         RunOptions &options = result_.options;
-        if (name == "--log" || name == "--json" || name == "--help" || name == "-h") {
+        if (name == "--log" || name == "--json" || name == "--help" || name == "-h" ||
+            name == "--stop-on-fault" || name == "--strict" || name == "--no-guard") {
             if (attached) {
                 result_.error = name + " takes no value";
             }
             options.log = options.log || name == "--log";
             options.json = options.json || name == "--json";
             options.help = options.help || name == "--help" || name == "-h";
+            options.stopOnFault = options.stopOnFault || name == "--stop-on-fault";
+            options.strict = options.strict || name == "--strict";
+            options.noGuard = options.noGuard || name == "--no-guard";
+        } else if (name == "--call-timeout") {
+            options.callTimeoutGiven = true;
+            Value(name, attached, [&](std::string_view text) {
+                return ParseCount(name, text, 0, options.callTimeout);
+            });
         } else if (name == "--frames") {
             options.framesGiven = true;
             Value(name, attached,

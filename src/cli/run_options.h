@@ -15,9 +15,19 @@ struct RunOptions {
     int32_t every = 0;
     bool json = false;
     bool help = false;
+    // Milliseconds one plug-in call may take; 0: no limit.
+    int32_t callTimeout = 2000;
+    // End the run at the first plug-in fault (exit status 3).
+    bool stopOnFault = false;
+    // A file that fails to load ends the run before any frame (exit status 2).
+    bool strict = false;
+    // Plug-in calls run unguarded: faults reach the process (for debuggers).
+    bool noGuard = false;
     std::vector<std::string> plugins;
     // Whether --frames was given; a fork runs to the replay's end otherwise.
     bool framesGiven = false;
+    // Whether --call-timeout was given: a replay calls no plug-in.
+    bool callTimeoutGiven = false;
     // Replays: record to a file, print one back, or go on from a frame of one.
     std::optional<std::string> record;
     std::optional<std::string> replay;

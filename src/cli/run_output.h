@@ -1,5 +1,7 @@
 #pragma once
 
+#include "colony_statistics.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -18,12 +20,14 @@ struct PluginEntry {
     std::string name;
 };
 
-// One loaded colony's figures after a frame, as the colony panel shows them.
+// One loaded colony's figures after a frame, as the colony panel shows them,
+// and what happened to it since the arena was generated.
 struct ColonyStanding {
     int team = 0;
     std::string name;
     int32_t count = 0;
     int32_t energy = 0;
+    ColonyStatistics statistics;
 };
 
 // What a run writes to standard output. Every text is turned into valid

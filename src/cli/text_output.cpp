@@ -1,5 +1,5 @@
-#include "display_text.h"
 #include "run_output.h"
+#include "visible_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,14 +36,15 @@ class TextOutput : public RunOutput {
     void Begin(uint64_t, const std::vector<PluginEntry> &) override {}
 
     void LogLine(int32_t frame, std::string_view line) override {
-        Write(std::to_string(frame) + '\t' + DisplayText(line) + '\n');
+        Write(std::to_string(frame) + '\t' + VisibleText(line) + '\n');
+        std::fflush(out_);
     }
 
     void Standings(int32_t frame, const std::vector<ColonyStanding> &colonies) override {
         std::vector<std::string> names;
         size_t nameWidth = 6;
         for (const ColonyStanding &colony : colonies) {
-            names.push_back(DisplayText(colony.name));
+            names.push_back(VisibleText(colony.name));
             nameWidth = std::max(nameWidth, CharacterCount(names.back()));
         }
         Write(PaddedLeft("frame", frameWidth_) + "  team  " + PaddedRight("colony", nameWidth) +
@@ -56,6 +57,7 @@ class TextOutput : public RunOutput {
                   PaddedLeft(std::to_string(colonies[i].count), kCountWidth) + "  " +
                   PaddedLeft(std::to_string(colonies[i].energy), kEnergyWidth) + '\n');
         }
+        std::fflush(out_);
     }
 
     // Faults go to standard error only; the text stays a log and standings.

@@ -2,7 +2,6 @@
 
 #include "fault_guard.h"
 #include "message_sink.h"
-#include "plugin_fault.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +17,7 @@ void WriteShortString(TShortString field, const std::string &text) {
 }
 
 void WriteDefaultInfo(TAIInfo &info, const std::string &path) {
-    const size_t separator = path.find_last_of("/\\");
+    const size_t separator = path.find_last_of(FolderSeparators());
     WriteShortString(info.Name, separator == std::string::npos ? path : path.substr(separator + 1));
     WriteShortString(info.Extra1, "N/A");
     std::memset(info.ExtraNumber, 0, sizeof info.ExtraNumber);
@@ -30,42 +29,41 @@ std::string Message(const char *lead, const std::string &systemText) {
     return lead + lineBreak + lineBreak + systemText;
 }
 
-void CallAIInfo(TAISlot &slot, TAIInfoProc aiInfo, const std::string &path) {
+LoadResult CallAIInfo(TAISlot &slot, TAIInfoProc aiInfo, const std::string &path) {
     TAIInfo buffer{};
     auto call = [&] { aiInfo(&buffer); };
     const std::string failure = RunGuardedCall(call);
     if (!failure.empty()) {
-        throw PluginFault("The plug-in " + path + " failed in AIInfo with " + failure + ".");
+        return {LoadOutcome::Faulted,
+                "The plug-in " + path + " failed in AIInfo with " + failure + "."};
     }
     slot.Info = buffer;
+    return {};
 }
 
 } // namespace
 
-bool LoadAI(TAISlot &slot, const std::filesystem::path &folder, const std::string &path,
-            MessageSink &sink) {
+LoadResult LoadAI(TAISlot &slot, const std::filesystem::path &folder, const std::string &path) {
     const std::filesystem::path full = std::filesystem::absolute(folder / path);
     std::string error;
     slot.Module = OpenLibrary(full.string(), error);
     if (slot.Module == nullptr) {
-        sink.ShowMessage(Message(("an error occured while loading " + path).c_str(), error));
-        return false;
+        return {LoadOutcome::Failed,
+                Message(("an error occured while loading " + path).c_str(), error)};
     }
     slot.Entry = reinterpret_cast<TExecAIProc>(FindSymbol(slot.Module, "ExecAI", error));
     if (slot.Entry == nullptr) {
-        sink.ShowMessage(Message("Couldnt find ExecAI in target DLL", error));
         CloseLibrary(slot.Module);
         slot.Module = nullptr;
-        return false;
+        return {LoadOutcome::Failed, Message("Couldnt find ExecAI in target DLL", error)};
     }
     std::string ignored;
     auto aiInfo = reinterpret_cast<TAIInfoProc>(FindSymbol(slot.Module, "AIInfo", ignored));
-    if (aiInfo != nullptr) {
-        CallAIInfo(slot, aiInfo, path);
-    } else {
+    if (aiInfo == nullptr) {
         WriteDefaultInfo(slot.Info, path);
+        return {};
     }
-    return true;
+    return CallAIInfo(slot, aiInfo, path);
 }
 
 void UnloadAI(TAISlot &slot) {
@@ -81,15 +79,22 @@ std::string SlotName(const TAISlot &slot) {
     return std::string(reinterpret_cast<const char *>(slot.Info.Name + 1), slot.Info.Name[0]);
 }
 
-void LoadSlots(TAISlots &slots, const std::filesystem::path &folder,
-               const std::vector<std::string> &names, MessageSink &sink) {
+LoadResult LoadSlots(TAISlots &slots, const std::filesystem::path &folder,
+                     const std::vector<std::string> &names, MessageSink &sink) {
     for (TAISlot &slot : slots) {
         UnloadAI(slot);
     }
     const size_t count = std::min<size_t>(names.size(), slots.size());
     for (size_t k = 0; k < count; ++k) {
-        LoadAI(slots[k], folder, names[k], sink);
+        LoadResult result = LoadAI(slots[k], folder, names[k]);
+        if (result.Outcome == LoadOutcome::Faulted) {
+            return result;
+        }
+        if (result.Outcome == LoadOutcome::Failed) {
+            sink.ShowMessage(result.Message);
+        }
     }
+    return {};
 }
 
 } // namespace formicor

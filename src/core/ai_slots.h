@@ -29,12 +29,24 @@ struct TAISlot {
 constexpr int kSlotCount = kTeamCount;
 using TAISlots = std::array<TAISlot, kSlotCount>;
 
+enum class LoadOutcome {
+    Loaded,
+    // The library could not be loaded or lacks ExecAI: the slot is empty.
+    Failed,
+    // A fault inside AIInfo: Module, Entry and the old Info stay in the slot.
+    Faulted,
+};
+
+// What became of one file: the message is the text for the user (empty when
+// loaded).
+struct LoadResult {
+    LoadOutcome Outcome = LoadOutcome::Loaded;
+    std::string Message;
+};
+
 // Loads folder / path into an empty slot: the library must export ExecAI and
-// may export AIInfo. On failure the user is told through sink, the slot
-// stays empty and false comes back. A fault inside AIInfo throws PluginFault
-// and leaves Module, Entry and the old Info in the slot.
-bool LoadAI(TAISlot &slot, const std::filesystem::path &folder, const std::string &path,
-            MessageSink &sink);
+// may export AIInfo.
+LoadResult LoadAI(TAISlot &slot, const std::filesystem::path &folder, const std::string &path);
 
 // Empties a slot; an empty slot is left alone.
 void UnloadAI(TAISlot &slot);
@@ -43,9 +55,11 @@ void UnloadAI(TAISlot &slot);
 std::string SlotName(const TAISlot &slot);
 
 // The slot logic of Load: empties every slot, then tries the k-th of names
-// in slot k, for the first 12 names. A failed file leaves its slot empty. A
-// fault inside AIInfo throws PluginFault and stops the walk.
-void LoadSlots(TAISlots &slots, const std::filesystem::path &folder,
-               const std::vector<std::string> &names, MessageSink &sink);
+// in slot k, for the first 12 names. A failed file leaves its slot empty and
+// its message goes to sink at once, before the next file is tried. A fault
+// inside AIInfo stops the walk and comes back as a Faulted result; otherwise
+// the result is Loaded.
+LoadResult LoadSlots(TAISlots &slots, const std::filesystem::path &folder,
+                     const std::vector<std::string> &names, MessageSink &sink);
 
 } // namespace formicor

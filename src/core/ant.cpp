@@ -13,6 +13,7 @@ namespace formicor {
 
 TAnt::TAnt(Arena &arena, int32_t energy, TeamId team) : TTeamTile(arena, energy, team) {
     Direction = static_cast<uint8_t>(arena.Rng.Random(4));
+    FillAntApi(api_, *this);
 }
 
 TColor TAnt::GetColor() {
@@ -32,22 +33,27 @@ void TAnt::Step(const TCell &cell) {
     }
     Energy = WrapSub(Energy, WrapAdd(WrapMul(3, Aggression), 7));
     if (Energy <= 0) {
+        ++arena_.Statistics[Team].Starved;
         arena_.RetireAnt(*this);
         Expired = true;
     }
 }
 
 void TAnt::CallPlugin() {
-    TAntApi api;
-    FillAntApi(api, *this);
     const TExecAIProc entry = arena_.AISlots[Team].Entry;
     TAntMemory *memory = &Memory;
-    auto call = [&] { entry(api, memory); };
-    const std::string failure = RunGuardedCall(call);
+    auto call = [&] { entry(api_, memory); };
+    std::string failure;
+    {
+        const SteppedAntScope stepped(*this);
+        failure = RunGuardedCall(call);
+    }
     if (!failure.empty()) {
         throw PluginFault("The plug-in of " + arena_.TeamName(Team) + " (team " +
                           std::to_string(Team) + ") failed in ExecAI at frame " +
-                          std::to_string(arena_.StepCount) + " with " + failure + ".");
+                          std::to_string(arena_.StepCount) + " with " + failure +
+                          "; its ant was at cell (" + std::to_string(Position.X) + ", " +
+                          std::to_string(Position.Y) + ").");
     }
 }
 
@@ -94,10 +100,6 @@ bool TAnt::TakeAction() {
     }
     StepFlags |= kActionTaken;
     return true;
-}
-
-TCell TAnt::RelativeCell(int32_t side, int32_t ahead) const {
-    return AddWrapped(Position, RotateByDirection(side, ahead, Direction));
 }
 
 } // namespace formicor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry.h"
 #include "tile.h"
 
 namespace formicor {
@@ -9,7 +10,7 @@ constexpr uint8_t kAggressionChanged = 1U << 0U;
 constexpr uint8_t kActionTaken = 1U << 1U;
 
 // The creature a colony's plug-in drives, once per frame.
-class TAnt : public TTeamTile {
+class TAnt final : public TTeamTile {
   public:
     // A fresh ant (Age 0) with Aggression 1 and a random Direction.
     TAnt(Arena &arena, int32_t energy, TeamId team);
@@ -68,11 +69,19 @@ class TAnt : public TTeamTile {
     int32_t LastStep = 0;
 
   private:
+    // The operation table bound to this ant, filled once when it is made;
+    // ExecAI receives a copy of it.
+    TAntApi api_;
+
     void CallPlugin();
     bool TakeAction();
-    TCell RelativeCell(int32_t side, int32_t ahead) const;
+    TCell RelativeCell(int32_t side, int32_t ahead) const {
+        return AddWrapped(Position, RotateByDirection(side, ahead, Direction));
+    }
     void MoveTo(int32_t x, int32_t y);
     void StepInto(int32_t x, int32_t y);
+    // Counts a fight between two colonies: its loser's ant is dead.
+    void CountFight(TeamId winner, TeamId loser);
 };
 
 } // namespace formicor

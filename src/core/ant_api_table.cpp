@@ -1,6 +1,7 @@
 #include "ant_api_table.h"
 
 #include "ant.h"
+#include "fault_guard.h"
 
 #include <array>
 
@@ -8,10 +9,17 @@ namespace formicor {
 
 namespace {
 
+TAnt *steppedAnt = nullptr;
+
 // The plug-in's entry points: each turns the context back into the ant and
-// calls its operation.
+// calls its operation. The context is compared, never followed, before it is
+// known to be the ant being stepped.
 TAnt &AntOf(void *context) {
-    return *static_cast<TAnt *>(context);
+    if (context != steppedAnt || context == nullptr) {
+        FailGuardedCall("an operation called through the table of an ant that is not being "
+                        "stepped");
+    }
+    return *steppedAnt;
 }
 
 void FORMICOR_OP_CALL OpMoveForward(void *c) {
@@ -151,6 +159,14 @@ void FillAntApi(TAntApi &api, TAnt &ant) {
         api.Entries[k].Code = kOperations[static_cast<size_t>(k)];
         api.Entries[k].Context = &ant;
     }
+}
+
+SteppedAntScope::SteppedAntScope(TAnt &ant) : previous_(steppedAnt) {
+    steppedAnt = &ant;
+}
+
+SteppedAntScope::~SteppedAntScope() {
+    steppedAnt = previous_;
 }
 
 } // namespace formicor

@@ -15,4 +15,18 @@ class TAnt;
 // text, a cell) and only then allocates or changes anything.
 void FillAntApi(TAntApi &api, TAnt &ant);
 
+// Marks ant as the one being stepped while it lives. An operation called with
+// any other context (a table kept from another ant, which may be gone since)
+// is a plug-in fault and touches nothing.
+class SteppedAntScope {
+  public:
+    explicit SteppedAntScope(TAnt &ant);
+    ~SteppedAntScope();
+    SteppedAntScope(const SteppedAntScope &) = delete;
+    SteppedAntScope &operator=(const SteppedAntScope &) = delete;
+
+  private:
+    TAnt *previous_;
+};
+
 } // namespace formicor

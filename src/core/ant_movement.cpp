@@ -29,6 +29,7 @@ void TAnt::MoveTo(int32_t x, int32_t y) {
     if (occupant->IsFresh()) {
         arena_.Log.Append(FormatText("Fresh ant of %s killed by an ant of %s at [%d,%d]",
                                      {defender, mover, x, y}));
+        ++arena_.Statistics[occupant->Team].Killed;
         occupant.reset();
         StepInto(x, y);
         return;
@@ -38,17 +39,25 @@ void TAnt::MoveTo(int32_t x, int32_t y) {
     if (attack > defence) {
         arena_.Log.Append(FormatText("Ant of %s won fight against ant of %s (%d vs %d) at [%d,%d]",
                                      {mover, defender, attack, defence, x, y}));
+        CountFight(Team, occupant->Team);
         occupant.reset();
         StepInto(x, y);
     } else if (attack < defence) {
         arena_.Log.Append(FormatText("Ant of %s lost fight against ant of %s (%d vs %d) at [%d,%d]",
                                      {mover, defender, attack, defence, x, y}));
+        CountFight(occupant->Team, Team);
         arena_.RetireAnt(*this);
         Expired = true;
     } else {
         arena_.Log.Append(FormatText("No ants won a fight at [%d,%d] (%d(%s) vs %d(%s))",
                                      {x, y, attack, mover, defence, defender}));
     }
+}
+
+void TAnt::CountFight(TeamId winner, TeamId loser) {
+    ++arena_.Statistics[winner].FightsWon;
+    ++arena_.Statistics[loser].FightsLost;
+    ++arena_.Statistics[loser].Killed;
 }
 
 void TAnt::StepInto(int32_t x, int32_t y) {

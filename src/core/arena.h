@@ -2,6 +2,7 @@
 
 #include "ai_slots.h"
 #include "ant.h"
+#include "colony_statistics.h"
 #include "egg_list.h"
 #include "event_log.h"
 #include "geometry.h"
@@ -19,7 +20,8 @@ namespace formicor {
 constexpr uint8_t kNoScent = FORMICOR_NO_SCENT;
 
 // The whole state of one contest: the three grids, the frame counter, the
-// eggs, the colony slots, the event log and the random source.
+// eggs, the colony slots, the event log, the random source and the colonies'
+// statistics.
 class Arena {
   public:
     explicit Arena(uint64_t seed = 0);
@@ -35,6 +37,9 @@ class Arena {
     TAISlots AISlots;
     EventLog Log;
     RandomSource Rng;
+    // Per team, counted by the creatures as events happen; emptied by every
+    // arena generation.
+    TColonyStatistics Statistics{};
 
     // The colony name of a team, from its slot (also after it was emptied).
     std::string TeamName(TeamId team) const;

@@ -54,6 +54,7 @@ void GenerateNew(Arena &arena) {
     arena.StepCount = 0;
     arena.EggList.Clear();
     arena.Log.Clear();
+    arena.Statistics = {};
     LayGround(arena);
     arena.AntGrid = {};
     arena.ScentGrid.fill(kNoScent);

@@ -2,6 +2,7 @@
 
 #include "arena.h"
 #include "byte_stream.h"
+#include "statistics_coding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,6 +123,7 @@ std::vector<uint8_t> EncodeSnapshot(const WorldState &world, const SnapshotConte
     out.Raw(world.GroundKinds);
     out.Raw(world.GroundAmounts);
     out.Raw(world.Scents);
+    WriteStatistics(out, world.Statistics);
     out.U32(static_cast<uint32_t>(world.Ants.size()));
     for (const AntState &ant : world.Ants) {
         WriteAnt(out, ant);
@@ -160,6 +162,7 @@ Snapshot DecodeSnapshot(std::span<const uint8_t> bytes) {
         const std::span<const uint8_t> cells = in.Raw(kCellCount);
         std::memcpy(grid->data(), cells.data(), cells.size());
     }
+    world.Statistics = ReadStatistics(in);
     const uint32_t ants = ReadCount(in, kAntRecordSize, "ants");
     for (uint32_t i = 0; i < ants; ++i) {
         world.Ants.push_back(ReadAnt(in));

@@ -13,7 +13,7 @@ namespace formicor {
 class Arena;
 
 // The version of the snapshot layout that EncodeSnapshot writes.
-constexpr uint16_t kSnapshotVersion = 1;
+constexpr uint16_t kSnapshotVersion = 2;
 
 // What a snapshot keeps beside the world: the figures of the frame shown
 // last and the identities of the slots.

@@ -41,6 +41,7 @@ void TEgg::Hatch() {
     if (!occupant) {
         occupant = std::make_unique<TAnt>(arena_, Energy, Team);
         occupant->Memory = Memory;
+        ++arena_.Statistics[Team].AntsBorn;
         arena_.Log.Append(
             FormatText("Egg at [%d,%d] of %s came out", {Position.X, Position.Y, eggTeam}));
         return;
@@ -50,11 +51,14 @@ void TEgg::Hatch() {
         arena_.Log.Append(FormatText(
             "Egg at [%d,%d] of %s didnt come out because of an ant of %s already in place",
             {Position.X, Position.Y, eggTeam, antTeam}));
+        ++arena_.Statistics[Team].EggsLost;
         return;
     }
     arena_.Log.Append(FormatText("Egg at [%d,%d] of %s didnt come out because of an fresh ant "
                                  "of %s (killed) already in place",
                                  {Position.X, Position.Y, eggTeam, antTeam}));
+    ++arena_.Statistics[Team].EggsLost;
+    ++arena_.Statistics[occupant->Team].Killed;
     occupant.reset();
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace formicor {
 
-// Runs call(data) so that a fault signal raised inside it (SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL; on Windows the matching exceptions) or a C++ exception
-// escaping it comes back as a description instead of ending the process.
-// Returns an empty string when the call finished normally. Outside guarded
-// calls the signals keep their default action.
+// Every call into a plug-in runs under this guard. It turns a fault signal
+// raised inside the call (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT; on
+// Windows the matching exceptions), a C++ exception escaping it, or a call
+// that runs past the time limit into a description, instead of ending or
+// freezing the process. Outside guarded calls the signals keep their default
+// action.
 //
 // The rule for everything a guarded call can reach: on Linux a fault
 // long-jumps straight back here, skipping the destructors of every frame in
@@ -17,10 +19,33 @@ namespace formicor {
 // reads and copies whatever the plug-in hands it before it allocates
 // anything or changes any state; a fault while copying then leaves nothing
 // half-done and nothing leaked behind.
+
+// The time limit of one guarded call unless set otherwise.
+constexpr int32_t kDefaultCallTimeLimitMs = 2000;
+
+// The time limit of every later guarded call, in milliseconds; 0 sets none.
+// A watchdog beside the calling thread ends an overlong call; the call
+// itself only counts (no system call per call).
+void SetCallTimeLimit(int32_t milliseconds);
+int32_t CallTimeLimit();
+
+// Off, guarded calls run plainly: a fault, an escaping exception or a hang
+// reaches the process as it would without the guard (for a debugger or a
+// core dump). On by default.
+void SetFaultGuardEnabled(bool enabled);
+bool FaultGuardEnabled();
+
+// Runs call(data) under the guard. Returns an empty string when the call
+// finished normally, else what ended it.
 std::string RunGuarded(void (*call)(void *), void *data);
 
+// Ends the guarded call in progress as a fault described by description,
+// skipping the frames in between. Outside a guarded call, reports the fault
+// on standard error and aborts: there is no call to end.
+[[noreturn]] void FailGuardedCall(const char *description);
+
 // Runs call(data) and describes a C++ exception escaping it; empty when none
-// did. The platforms' RunGuarded build on it.
+// did.
 std::string CallCatchingExceptions(void (*call)(void *), void *data);
 
 // RunGuarded for any callable.

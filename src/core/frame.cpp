@@ -1,6 +1,7 @@
 #include "frame.h"
 
 #include "arena.h"
+#include "plugin_fault.h"
 #include "wrapping_int.h"
 
 namespace formicor {
@@ -34,17 +35,18 @@ int32_t SampleGround(Arena &arena) {
     return food;
 }
 
-void StepAnts(Arena &arena, TColonyTotals &totals) {
+void StepAnts(Arena &arena, FrameReport &report) {
     for (int32_t x = 0; x < kFieldSize; ++x) {
         for (int32_t y = 0; y < kFieldSize; ++y) {
             TAnt *ant = arena.AntGrid[CellIndex(x, y)].get();
             if (ant == nullptr || ant->LastStep >= arena.StepCount) {
                 continue;
             }
+            ++report.AntSteps;
             ant->Step(TCell{x, y});
             ant->LastStep = arena.StepCount;
             if (!ant->Expired) {
-                AddToTotal(totals[ant->Team], ant->Energy);
+                AddToTotal(report.ColonyTotals[ant->Team], ant->Energy);
             }
             arena.FreeRetired();
         }
@@ -65,19 +67,18 @@ void StepEggs(Arena &arena, TColonyTotals &totals) {
 
 } // namespace
 
-void RunFrame(Arena &arena, FrameReport &report) {
+FrameReport RunFrame(Arena &arena) {
     RetiredTilesRelease release{arena};
-    report = FrameReport{};
+    FrameReport report;
     arena.StepCount = WrapAdd(arena.StepCount, 1);
     report.StepCount = arena.StepCount;
     report.Food = SampleGround(arena);
-    StepAnts(arena, report.ColonyTotals);
-    StepEggs(arena, report.ColonyTotals);
-}
-
-FrameReport RunFrame(Arena &arena) {
-    FrameReport report;
-    RunFrame(arena, report);
+    try {
+        StepAnts(arena, report);
+        StepEggs(arena, report.ColonyTotals);
+    } catch (const PluginFault &fault) {
+        report.Fault = fault.what();
+    }
     return report;
 }
 

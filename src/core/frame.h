@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace formicor {
 
@@ -22,19 +23,23 @@ struct FrameReport {
     int32_t StepCount = 0;
     // The food of the 69 sampled cells, not of the whole field.
     int32_t Food = 0;
+    // The ants whose step the ant pass began.
+    int32_t AntSteps = 0;
     TColonyTotals ColonyTotals{};
+    // Empty after a complete frame; else the message of the plug-in fault
+    // that ended it.
+    std::string Fault;
+
+    bool Faulted() const { return !Fault.empty(); }
 };
 
 constexpr int kGroundSamples = 69;
 
 // One frame: counter, ground sample, ant pass, egg pass, pruning and tally.
-// A fault inside a plug-in throws PluginFault and ends the frame there; what
-// the frame had changed stays changed.
+// A fault inside a plug-in ends the frame there and comes back in the
+// report's Fault; what the frame had changed stays changed. The frame counter
+// and the food figure are complete before the first plug-in is called, so a
+// faulted frame's report still holds them; its totals are partial.
 FrameReport RunFrame(Arena &arena);
-
-// The same, filling report as the frame goes: when a plug-in fault ends the
-// frame, report still holds the frame counter and the food figure, which
-// are complete before the first plug-in is called.
-void RunFrame(Arena &arena, FrameReport &report);
 
 } // namespace formicor

@@ -1,29 +1,9 @@
 #include "geometry.h"
 
-#include "wrapping_int.h"
-
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace formicor {
-
-TCell AddWrapped(const TCell &a, const TCell &b) {
-    return TCell{WrapCoord(WrapAdd(a.X, b.X)), WrapCoord(WrapAdd(a.Y, b.Y))};
-}
-
-TCell RotateByDirection(int32_t side, int32_t ahead, uint8_t direction) {
-    switch (direction % 4) {
-    case 0:
-        return TCell{side, WrapNeg(ahead)};
-    case 1:
-        return TCell{ahead, side};
-    case 2:
-        return TCell{WrapNeg(side), ahead};
-    default:
-        return TCell{WrapNeg(ahead), WrapNeg(side)};
-    }
-}
 
 uint8_t DirectionToward(const TCell &from, const TCell &to) {
     const int32_t dx = WrapSub(to.X, from.X);
@@ -49,17 +29,6 @@ uint8_t DirectionToward(const TCell &from, const TCell &to) {
         return 3;
     }
     return 0;
-}
-
-namespace {
-int32_t AxisDistance(int32_t a, int32_t b) {
-    const int32_t d = WrapCoord(WrapSub(a, b));
-    return std::min(d, kFieldSize - d);
-}
-} // namespace
-
-int32_t CellDistance(const TCell &a, const TCell &b) {
-    return AxisDistance(a.X, b.X) + AxisDistance(a.Y, b.Y);
 }
 
 } // namespace formicor

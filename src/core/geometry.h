@@ -1,7 +1,10 @@
 #pragma once
 
+#include "wrapping_int.h"
+
 #include <formicor/plugin_api.h>
 
+#include <algorithm>
 #include <cstdint>
 
 // The 64 x 64 field whose opposite edges join.
@@ -23,11 +26,24 @@ constexpr int32_t WrapCoord(int32_t a) {
     return a & (kFieldSize - 1);
 }
 
-TCell AddWrapped(const TCell &a, const TCell &b);
+constexpr TCell AddWrapped(const TCell &a, const TCell &b) {
+    return TCell{WrapCoord(WrapAdd(a.X, b.X)), WrapCoord(WrapAdd(a.Y, b.Y))};
+}
 
 // Turns an ant-relative (side, ahead) offset into a grid offset (dx, dy) for
 // a facing of 0 up, 1 right, 2 down, 3 left; larger facings turn as mod 4.
-TCell RotateByDirection(int32_t side, int32_t ahead, uint8_t direction);
+constexpr TCell RotateByDirection(int32_t side, int32_t ahead, uint8_t direction) {
+    switch (direction % 4) {
+    case 0:
+        return TCell{side, WrapNeg(ahead)};
+    case 1:
+        return TCell{ahead, side};
+    case 2:
+        return TCell{WrapNeg(side), ahead};
+    default:
+        return TCell{WrapNeg(ahead), WrapNeg(side)};
+    }
+}
 
 // The direction in which `to` lies from `from`, by the plain differences
 // (the wrap is not taken into account); equal cells give 2 (down).
@@ -36,6 +52,13 @@ uint8_t DirectionToward(const TCell &from, const TCell &to);
 // Orthogonal steps between two cells on the wrapped field, 0..64. Each axis
 // difference is taken modulo 64 first, so points off the field measure as
 // their wrapped cells.
-int32_t CellDistance(const TCell &a, const TCell &b);
+// Steps between two coordinates along one axis of the wrapped field, 0..32.
+constexpr int32_t AxisDistance(int32_t a, int32_t b) {
+    const int32_t d = WrapCoord(WrapSub(a, b));
+    return std::min(d, kFieldSize - d);
+}
+constexpr int32_t CellDistance(const TCell &a, const TCell &b) {
+    return AxisDistance(a.X, b.X) + AxisDistance(a.Y, b.Y);
+}
 
 } // namespace formicor

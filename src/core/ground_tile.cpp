@@ -2,13 +2,13 @@
 
 #include "arena.h"
 #include "rounding.h"
-#include "wrapping_int.h"
 
 #include <algorithm>
 
 namespace formicor {
 
-TGroundTile::TGroundTile(Arena &arena, int32_t amount) : TTile(arena) {
+TGroundTile::TGroundTile(Arena &arena, GroundKind kind, int32_t amount)
+    : TTile(arena), kind_(kind) {
     if (amount >= 0 && amount <= kMaxGroundAmount) {
         Value = amount;
     } else {
@@ -17,7 +17,8 @@ TGroundTile::TGroundTile(Arena &arena, int32_t amount) : TTile(arena) {
 }
 
 void TGroundTile::ChangeAmount(int32_t delta) {
-    Value = std::clamp(WrapAdd(Value, delta), 0, kMaxGroundAmount);
+    const int64_t sum = static_cast<int64_t>(Value) + delta;
+    Value = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, kMaxGroundAmount));
 }
 
 TColor TGroundTile::ShadeOf(int32_t red, int32_t green, int32_t blue) {

@@ -12,33 +12,36 @@ enum class GroundKind { Food, Weed };
 class TGroundTile : public TTile {
   public:
     // An amount outside 0..180 (generation passes -1) gives 60 + Random(20).
-    TGroundTile(Arena &arena, int32_t amount);
+    TGroundTile(Arena &arena, GroundKind kind, int32_t amount);
 
-    virtual GroundKind Kind() const = 0;
-    bool IsFood() const { return Kind() == GroundKind::Food; }
+    // A plain field rather than a virtual call: sensing asks it very often.
+    GroundKind Kind() const { return kind_; }
+    bool IsFood() const { return kind_ == GroundKind::Food; }
 
     // Ground growth: grow toward the richest neighbour of the same kind, or,
     // when empty and outweighed by the other kind, turn into it.
     void Step(const TCell &cell) override;
 
-    // Value + delta (wrapping at 32 bits), then clamped to 0..180.
+    // Value + delta, clamped to 0..180: what does not fit is lost. The sum
+    // is taken in 64 bits, so a huge delta cannot wrap round to the far end.
     void ChangeAmount(int32_t delta);
 
   protected:
     TColor ShadeOf(int32_t red, int32_t green, int32_t blue);
+
+  private:
+    const GroundKind kind_;
 };
 
 class TFood : public TGroundTile {
   public:
-    using TGroundTile::TGroundTile;
-    GroundKind Kind() const override { return GroundKind::Food; }
+    TFood(Arena &arena, int32_t amount) : TGroundTile(arena, GroundKind::Food, amount) {}
     TColor GetColor() override { return ShadeOf(0, 255, 0); }
 };
 
 class TWeed : public TGroundTile {
   public:
-    using TGroundTile::TGroundTile;
-    GroundKind Kind() const override { return GroundKind::Weed; }
+    TWeed(Arena &arena, int32_t amount) : TGroundTile(arena, GroundKind::Weed, amount) {}
     TColor GetColor() override { return ShadeOf(210, 210, 210); }
 };
 

@@ -26,6 +26,7 @@ WorldState CaptureWorld(const Arena &arena, bool withLog) {
     WorldState world;
     world.StepCount = arena.StepCount;
     world.RandomState = arena.Rng.State();
+    world.Statistics = arena.Statistics;
     for (size_t cell = 0; cell < kCellCount; ++cell) {
         const TGroundTile &ground = *arena.GroundGrid[cell];
         world.GroundKinds[cell] = ground.IsFood() ? kFoodGround : kWeedGround;
@@ -112,6 +113,7 @@ void ApplyWorld(Arena &arena, const WorldState &world) {
     arena.StepCount = world.StepCount;
     // Set last: making the ants above drew from the random source.
     arena.Rng.SetState(world.RandomState);
+    arena.Statistics = world.Statistics;
     if (world.Log) {
         arena.Log.Clear();
         for (const std::string &line : *world.Log) {

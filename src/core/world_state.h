@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colony_statistics.h"
 #include "geometry.h"
 
 #include <formicor/plugin_api.h>
@@ -50,6 +51,7 @@ struct WorldState {
     std::array<uint8_t, kCellCount> Scents{};
     std::vector<AntState> Ants; // by cell
     std::vector<EggState> Eggs; // in list order
+    TColonyStatistics Statistics{};
     std::optional<std::vector<std::string>> Log;
 };
 

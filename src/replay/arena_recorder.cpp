@@ -12,7 +12,7 @@ uint64_t IdOf(const void *tile) {
 
 } // namespace
 
-void ArenaRecorder::Record(const Arena &arena, int32_t food, const TColonyTotals &shown,
+void ArenaRecorder::Record(const Arena &arena, int32_t food, const ShownFigures &shown,
                            std::optional<std::string> fault) {
     const WorldState world = CaptureWorld(arena, false);
     antIds_.clear();
@@ -28,7 +28,8 @@ void ArenaRecorder::Record(const Arena &arena, int32_t food, const TColonyTotals
     FrameInfo info;
     info.Frame = arena.StepCount;
     info.Food = food;
-    info.Totals = shown;
+    info.Totals = shown.Totals;
+    info.Statistics = shown.Statistics;
     info.Fault = std::move(fault);
     const std::vector<std::string> &lines = arena.Log.Lines();
     if (logLinesSeen_ > lines.size()) {

@@ -11,6 +11,13 @@ class Arena;
 
 namespace formicor::replay {
 
+// The figures on display after a frame: those of the last frame that
+// completed.
+struct ShownFigures {
+    TColonyTotals Totals{};
+    TColonyStatistics Statistics{};
+};
+
 // Records an arena frame by frame into a replay: the world after each frame
 // with the log lines the frame added since the last record.
 class ArenaRecorder {
@@ -19,8 +26,8 @@ class ArenaRecorder {
         : writer_(std::move(header), memoryBound) {}
 
     // The world after the frame the arena counts last; shown are the colony
-    // totals on display and fault the fault that ended the frame, if any.
-    void Record(const Arena &arena, int32_t food, const TColonyTotals &shown,
+    // figures on display and fault the fault that ended the frame, if any.
+    void Record(const Arena &arena, int32_t food, const ShownFigures &shown,
                 std::optional<std::string> fault);
     // The caller emptied the event log: its next lines are all new.
     void LogCleared() { logLinesSeen_ = 0; }

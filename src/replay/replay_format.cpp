@@ -1,6 +1,7 @@
 #include "replay_format.h"
 
 #include "arena_snapshot.h"
+#include "statistics_coding.h"
 
 #include <cstring>
 
@@ -59,13 +60,14 @@ ReplayHeader ReadHeader(ByteReader &in) {
     return header;
 }
 
-void WriteFrameInfo(ByteWriter &out, const FrameInfo &info) {
+void WriteFrameInfo(ByteWriter &out, const FrameInfo &info, const TColonyStatistics &before) {
     out.I32(info.Frame);
     out.I32(info.Food);
     for (const ColonyTotal &total : info.Totals) {
         out.I32(total.Count);
         out.I32(total.EnergySum);
     }
+    WriteStatisticsChange(out, before, info.Statistics);
     out.U8(info.Fault ? 1 : 0);
     if (info.Fault) {
         out.Text(*info.Fault);
@@ -76,7 +78,7 @@ void WriteFrameInfo(ByteWriter &out, const FrameInfo &info) {
     }
 }
 
-FrameInfo ReadFrameInfo(ByteReader &in) {
+FrameInfo ReadFrameInfo(ByteReader &in, const TColonyStatistics &before) {
     FrameInfo info;
     info.Frame = in.I32();
     info.Food = in.I32();
@@ -84,6 +86,8 @@ FrameInfo ReadFrameInfo(ByteReader &in) {
         total.Count = in.I32();
         total.EnergySum = in.I32();
     }
+    info.Statistics = before;
+    ReadStatisticsChange(in, info.Statistics);
     const uint8_t faulted = in.U8();
     if (faulted > 1) {
         in.Fail("a frame's fault flag is " + std::to_string(faulted));
@@ -101,7 +105,9 @@ FrameInfo ReadFrameInfo(ByteReader &in) {
 
 SnapshotContext FullRecordContext(const ReplayHeader &header, const FrameInfo &info) {
     SnapshotContext context;
-    context.LastReport = {info.Frame, info.Food, info.Totals};
+    context.LastReport.StepCount = info.Frame;
+    context.LastReport.Food = info.Food;
+    context.LastReport.ColonyTotals = info.Totals;
     context.Slots = header.Slots;
     return context;
 }

@@ -12,7 +12,7 @@
 namespace formicor::replay {
 
 constexpr std::array<uint8_t, 8> kReplayMagic = {0x89, 'F', 'R', 'P', 'L', '\r', '\n', 0x1A};
-constexpr uint16_t kReplayVersion = 1;
+constexpr uint16_t kReplayVersion = 2;
 constexpr uint32_t kChunkTag = 0x4B4E4843; // "CHNK"
 constexpr uint32_t kEndTag = 0x21444E45;   // "END!"
 constexpr uint8_t kFullRecord = 0;
@@ -23,8 +23,10 @@ constexpr uint32_t kMaxChunkSize = 256U << 20U;
 void WriteHeader(ByteWriter &out, const ReplayHeader &header);
 ReplayHeader ReadHeader(ByteReader &in);
 
-void WriteFrameInfo(ByteWriter &out, const FrameInfo &info);
-FrameInfo ReadFrameInfo(ByteReader &in);
+// The statistics on display are written as the change from those of the
+// frame before in the chunk (from zeros in its first frame).
+void WriteFrameInfo(ByteWriter &out, const FrameInfo &info, const TColonyStatistics &before);
+FrameInfo ReadFrameInfo(ByteReader &in, const TColonyStatistics &before);
 
 // The arena snapshot of a full record: the world with the totals on display.
 SnapshotContext FullRecordContext(const ReplayHeader &header, const FrameInfo &info);

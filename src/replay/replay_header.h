@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colony_statistics.h"
 #include "frame.h"
 #include "slot_identity.h"
 
@@ -28,12 +29,14 @@ struct ReplayHeader {
 };
 
 // What one frame showed besides the world: the food figure, the colony
-// totals on display (those of the last frame that completed), the fault that
-// ended the frame early, if any, and the log lines the frame wrote.
+// totals and statistics on display (those of the last frame that completed),
+// the fault that ended the frame early, if any, and the log lines the frame
+// wrote.
 struct FrameInfo {
     int32_t Frame = 0;
     int32_t Food = 0;
     TColonyTotals Totals{};
+    TColonyStatistics Statistics{};
     std::optional<std::string> Fault;
     std::vector<std::string> Log;
 };

@@ -103,7 +103,7 @@ void ReplayReader::ReadRecord() {
     if (kind != (first ? kFullRecord : kDeltaRecord)) {
         in.Fail("a record of unknown kind " + std::to_string(kind));
     }
-    FrameInfo info = ReadFrameInfo(in);
+    FrameInfo info = ReadFrameInfo(in, first ? TColonyStatistics{} : current_.Info.Statistics);
     const uint32_t bodySize = in.U32();
     const std::span<const uint8_t> body = in.Raw(bodySize);
     const int32_t expected = first ? loaded_->firstFrame : current_.Info.Frame + 1;
@@ -154,9 +154,11 @@ void ReplayReader::ForEachFrameInfo(const std::function<void(const FrameInfo &)>
     for (const ChunkEntry &chunk : chunks_) {
         const std::vector<uint8_t> raw = Decompress(chunk.compressed, chunk.rawSize);
         ByteReader in(raw, "a chunk of the replay");
+        TColonyStatistics before{};
         for (int32_t i = 0; i < chunk.frameCount; ++i) {
             in.U8();
-            const FrameInfo info = ReadFrameInfo(in);
+            const FrameInfo info = ReadFrameInfo(in, before);
+            before = info.Statistics;
             if (info.Frame != chunk.firstFrame + i) {
                 in.Fail("its frames are out of order");
             }

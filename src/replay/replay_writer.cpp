@@ -28,7 +28,7 @@ void ReplayWriter::AddFrame(const WorldState &world, TileIds ids, const FrameInf
         openFirst_ = info.Frame;
     }
     open_.U8(full ? kFullRecord : kDeltaRecord);
-    WriteFrameInfo(open_, info);
+    WriteFrameInfo(open_, info, full ? TColonyStatistics{} : previousShown_);
     ByteWriter body;
     if (full) {
         body.Raw(EncodeSnapshot(world, FullRecordContext(header_, info)));
@@ -41,6 +41,7 @@ void ReplayWriter::AddFrame(const WorldState &world, TileIds ids, const FrameInf
     ++frames_;
     lastFrame_ = info.Frame;
     previous_ = world;
+    previousShown_ = info.Statistics;
     previousAnts_.assign(ids.Ants.begin(), ids.Ants.end());
     previousEggs_.assign(ids.Eggs.begin(), ids.Eggs.end());
 }

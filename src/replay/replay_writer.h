@@ -59,6 +59,7 @@ class ReplayWriter {
     int64_t frames_ = 0;
     int32_t lastFrame_ = 0;
     WorldState previous_;
+    TColonyStatistics previousShown_{};
     std::vector<uint64_t> previousAnts_;
     std::vector<uint64_t> previousEggs_;
 };

@@ -1,5 +1,6 @@
 #include "world_delta.h"
 
+#include "statistics_coding.h"
 #include "wrapping_int.h"
 
 #include <cstring>
@@ -257,6 +258,7 @@ void EncodeDelta(const WorldState &previous, TileIds previousIds, const WorldSta
         last = cell;
         out.U8(next.Scents[cell]);
     }
+    WriteStatisticsChange(out, previous.Statistics, next.Statistics);
     EncodeTiles(previous.Ants, previousIds.Ants, next.Ants, nextIds.Ants, out, next.StepCount);
     EncodeTiles(previous.Eggs, previousIds.Eggs, next.Eggs, nextIds.Eggs, out, next.StepCount);
 }
@@ -283,6 +285,7 @@ void ApplyDelta(ByteReader &in, WorldState &world) {
         }
         world.Scents[cell] = in.U8();
     }
+    ReadStatisticsChange(in, world.Statistics);
     DecodeTiles(in, world.Ants, kCellCount, world.StepCount);
     // Each egg takes at least two bytes of a delta.
     DecodeTiles(in, world.Eggs, static_cast<uint32_t>(in.Remaining() / 2), world.StepCount);

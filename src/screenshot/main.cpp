@@ -1,5 +1,5 @@
 // formicor-screenshot: the real window in a scripted contest, saved as an
-// image. Usage: formicor-screenshot FILE.png [FRAMES [PLUGIN,PLUGIN,...]]
+// image. Usage: formicor-screenshot [--statistics] FILE.png [FRAMES [PLUGIN,PLUGIN,...]]
 #include "arena_window.h"
 #include "message_boxes.h"
 #include "screenshot_run.h"
@@ -11,12 +11,17 @@
 
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    formicor::ScreenshotRun run;
+    if (!arguments.isEmpty() && arguments[0] == QStringLiteral("--statistics")) {
+        run.Statistics = true;
+        arguments.removeFirst();
+    }
     if (arguments.isEmpty() || arguments.size() > 3) {
-        std::fprintf(stderr, "Usage: formicor-screenshot FILE.png [FRAMES [PLUGIN,PLUGIN,...]]\n");
+        std::fprintf(stderr, "Usage: formicor-screenshot [--statistics] FILE.png "
+                             "[FRAMES [PLUGIN,PLUGIN,...]]\n");
         return 2;
     }
-    formicor::ScreenshotRun run;
     run.File = arguments[0];
     if (arguments.size() > 1) {
         bool valid = false;

@@ -4,15 +4,21 @@
 #include "arena_window.h"
 #include "cell_pixels.h"
 #include "field_view.h"
+#include "statistics_window.h"
 #include "teams.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace formicor {
 
@@ -34,6 +40,33 @@ void RestPointerOnFirstHome(TfrmArena &window) {
         QPoint(home.X * kCellPixels + middle, home.Y * kCellPixels + middle)));
 }
 
+// The main window, and the statistics window to its right when it is open.
+QPixmap Grab(TfrmArena &window) {
+    const QPixmap main = window.grab();
+    StatisticsWindow *statistics = window.Statistics();
+    if (statistics == nullptr || !statistics->isVisible()) {
+        return main;
+    }
+    statistics->Refresh();
+    const QPixmap beside = statistics->grab();
+    constexpr int kGap = 8;
+    QPixmap both(main.width() + kGap + beside.width(), std::max(main.height(), beside.height()));
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawPixmap(0, 0, main);
+    painter.drawPixmap(main.width() + kGap, 0, beside);
+    return both;
+}
+
+std::vector<std::string> FilesInProgramFolder(const QStringList &names) {
+    std::vector<std::string> files;
+    for (const QString &name : names) {
+        files.push_back(
+            QFile::encodeName(QCoreApplication::applicationDirPath() + u'/' + name).toStdString());
+    }
+    return files;
+}
+
 void SaveWhenDone(TfrmArena &window, const QString &file, int frames) {
     auto *poll = new QTimer(&window);
     QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, file, frames] {
@@ -41,7 +74,7 @@ void SaveWhenDone(TfrmArena &window, const QString &file, int frames) {
             return;
         }
         poll->stop();
-        if (!window.grab().save(file)) {
+        if (!Grab(window).save(file)) {
             std::fprintf(stderr, "Could not save the screenshot to %s\n", qPrintable(file));
             QApplication::exit(1);
             return;
@@ -54,9 +87,16 @@ void SaveWhenDone(TfrmArena &window, const QString &file, int frames) {
 } // namespace
 
 void ArrangeScreenshotRun(TfrmArena &window, const ScreenshotRun &run) {
-    SelectPlugins(*window.flsAIs, run.Plugins);
+    if (!run.Statistics) {
+        SelectPlugins(*window.flsAIs, run.Plugins);
+    }
     QTimer::singleShot(0, &window, [&window, run] {
-        window.btnLoadClick();
+        if (run.Statistics) {
+            window.StartContest(std::nullopt, FilesInProgramFolder(run.Plugins));
+            window.ShowStatistics();
+        } else {
+            window.btnLoadClick();
+        }
         RestPointerOnFirstHome(window);
         SaveWhenDone(window, run.File, run.Frames);
     });

@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace formicor {
 
@@ -12,11 +13,19 @@ size_t Offset(int x, int y) {
 
 Picture::Picture() : bytes_(static_cast<size_t>(kBytesPerLine) * kHeight, 0) {}
 
+// The first line of the rectangle pixel by pixel, every further line as a
+// copy of it.
 void Picture::FillRect(int x, int y, int width, int height, TColor color) {
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            SetPixel(column, row, color);
-        }
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    for (int column = x; column < x + width; ++column) {
+        SetPixel(column, y, color);
+    }
+    const uint8_t *first = bytes_.data() + Offset(x, y);
+    const size_t lineBytes = static_cast<size_t>(width) * 3;
+    for (int row = y + 1; row < y + height; ++row) {
+        std::memcpy(bytes_.data() + Offset(x, row), first, lineBytes);
     }
 }
 

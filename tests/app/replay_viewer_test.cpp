@@ -49,11 +49,13 @@ std::vector<uint8_t> PixelsOf(const Picture &picture) {
 
 Recording RecordContest(const std::vector<int32_t> &kept) {
     Arena arena(31);
-    RecordingSink sink;
     const std::filesystem::path samples = FORMICOR_SAMPLE_COLONY_DIR;
-    EXPECT_TRUE(LoadAI(arena.AISlots[0], samples, TestColonyFile("raider"), sink));
-    EXPECT_TRUE(LoadAI(arena.AISlots[1], samples, TestColonyFile("gatherer"), sink));
-    EXPECT_TRUE(LoadAI(arena.AISlots[2], FORMICOR_TEST_COLONY_DIR, TestColonyFile("idle"), sink));
+    EXPECT_EQ(LoadAI(arena.AISlots[0], samples, TestColonyFile("raider")).Outcome,
+              LoadOutcome::Loaded);
+    EXPECT_EQ(LoadAI(arena.AISlots[1], samples, TestColonyFile("gatherer")).Outcome,
+              LoadOutcome::Loaded);
+    EXPECT_EQ(LoadAI(arena.AISlots[2], FORMICOR_TEST_COLONY_DIR, TestColonyFile("idle")).Outcome,
+              LoadOutcome::Loaded);
     GenerateNew(arena);
     std::array<std::string, kSlotCount> files = {"raider.so", "gatherer.so", "idle.so"};
     replay::ArenaRecorder recorder(replay::HeaderForSlots(arena, 31, files, samples));
@@ -61,7 +63,7 @@ Recording RecordContest(const std::vector<int32_t> &kept) {
     Recording recording;
     for (int32_t frame = 1; frame <= kLastFrame; ++frame) {
         const FrameReport report = RunFrame(arena);
-        recorder.Record(arena, report.Food, report.ColonyTotals, std::nullopt);
+        recorder.Record(arena, report.Food, {report.ColonyTotals, arena.Statistics}, std::nullopt);
         if (recording.idleDiedAt == 0 && report.ColonyTotals[2].Count == 0) {
             recording.idleDiedAt = frame;
         }
@@ -112,6 +114,28 @@ TEST_F(ReplayViewerTest, ViewerModeGrowsTheWindowAndStopsTheCommandsThatChangeTh
     // Hiding the plug-in panel keeps the timeline's height.
     window->btnAntpanelClick();
     EXPECT_EQ(window->size(), QSize(665, 512 + viewer->height()));
+}
+
+// The keys of the live frames and the live contest's statistics are off: the
+// timeline alone moves the recorded contest.
+TEST_F(ReplayViewerTest, ViewerModeTurnsOffTheLiveShortcutsAndTheStatistics) {
+    OpenViewer();
+    viewer->sldTimeline->setValue(37);
+    const QString title = window->windowTitle();
+    for (Qt::Key key : {Qt::Key_Period, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_F2}) {
+        QTest::keyClick(viewer->sldTimeline, key);
+        SCOPED_TRACE(key);
+        EXPECT_EQ(window->ViewedArena().StepCount, viewer->CurrentFrame());
+        EXPECT_EQ(window->windowTitle(), title);
+        EXPECT_FALSE(window->tmrFrames->isActive());
+    }
+    QTest::keyClick(window->pbxField, Qt::Key_Space);
+    EXPECT_FALSE(window->chkPause->isChecked());
+    window->btnStepClick();
+    window->ShowStatistics();
+    EXPECT_EQ(window->Statistics(), nullptr);
+    EXPECT_EQ(window->ViewedArena().StepCount, viewer->CurrentFrame());
+    EXPECT_EQ(window->lblSteps->text(), QString("Steps: %1").arg(viewer->CurrentFrame()));
 }
 
 TEST_F(ReplayViewerTest, SeekingShowsTheRecordedFrameInEveryReadOut) {

@@ -1,8 +1,10 @@
 #include "window_test_support.h"
 
 #include "colored_text_view.h"
+#include "fault_guard.h"
 #include "teams.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -149,8 +151,9 @@ TEST_F(LoadTest, AFaultInAIInfoIsReportedAndStopsTheLoad) {
     EXPECT_TRUE(window->tmrFrames->isActive());
 }
 
-// A fault inside ExecAI ends that frame with a message; the program goes on
-// and the next frame runs.
+// A fault inside ExecAI ends that frame with a message; the program goes on,
+// the frames paused until the user resumes them, so that a colony faulting
+// at every step raises one box, not a box every 100 ms.
 TEST_F(LoadTest, AFaultInAFrameIsReportedAndTheProgramGoesOn) {
     folder.AddColony("app_fault", "crasher.so");
     OpenWindow();
@@ -164,10 +167,48 @@ TEST_F(LoadTest, AFaultInAFrameIsReportedAndTheProgramGoesOn) {
     EXPECT_NE(window->lblFood->text(), "Food: 0");
     EXPECT_EQ(window->rtfColonies->toPlainText(), "");
 
+    EXPECT_TRUE(window->chkPause->isChecked());
+    EXPECT_FALSE(window->tmrFrames->isActive());
+
     window->btnStepClick();
     EXPECT_EQ(boxes.Shown.size(), 2U);
     EXPECT_EQ(window->lblSteps->text(), "Steps: 2");
+    EXPECT_FALSE(window->tmrFrames->isActive());
+
+    ClickCheckBox(*window->chkPause);
+    EXPECT_FALSE(window->chkPause->isChecked());
     EXPECT_TRUE(window->tmrFrames->isActive());
+}
+
+// An author rebuilds a loaded colony and copies it over the old file in
+// place, then presses Load again: the new colony loads.
+TEST_F(LoadTest, LoadAfterTheLoadedFileWasOverwrittenInPlace) {
+    folder.AddColony("idle", "mine.so");
+    OpenWindow();
+    Load();
+    ASSERT_EQ(ColonyNames(*window), QStringList({"Idle"}));
+    folder.OverwriteWithColony("app_logger", "mine.so");
+    window->btnStepClick();
+    Load();
+    EXPECT_TRUE(boxes.Shown.empty());
+    EXPECT_EQ(ColonyNames(*window), QStringList({"Logger"}));
+    window->btnStepClick();
+    EXPECT_EQ(window->lblSteps->text(), "Steps: 2");
+}
+
+// An AIInfo that never returns ends the Load with a message once the time
+// limit is over, as a fault there does.
+TEST_F(LoadTest, AnAIInfoThatNeverReturnsIsReported) {
+    SetCallTimeLimit(300);
+    folder.AddColony("fault_info_hang", "spinner.so");
+    OpenWindow();
+    Load();
+    SetCallTimeLimit(kDefaultCallTimeLimitMs);
+    ASSERT_EQ(boxes.Shown.size(), 1U);
+    EXPECT_EQ(boxes.Shown[0].Kind, MessageKind::Error);
+    EXPECT_TRUE(boxes.Shown[0].Text.contains("spinner.so failed in AIInfo with no return within "
+                                             "the time limit of 300 ms"))
+        << boxes.Shown[0].Text.toStdString();
 }
 
 } // namespace

@@ -40,6 +40,12 @@ void PluginFolder::AddColony(const std::string &colony, const std::string &name)
     std::filesystem::copy_file(source, Path() / name);
 }
 
+void PluginFolder::OverwriteWithColony(const std::string &colony, const std::string &name) {
+    std::ifstream in(std::filesystem::path(FORMICOR_TEST_COLONY_DIR) / (colony + ".so"),
+                     std::ios::binary);
+    std::ofstream(Path() / name, std::ios::binary | std::ios::trunc) << in.rdbuf();
+}
+
 void PluginFolder::AddFile(const std::string &name, const std::string &content) {
     std::ofstream(Path() / name) << content;
 }
@@ -51,6 +57,11 @@ std::filesystem::path PluginFolder::Path() const {
 void WindowTest::OpenWindow() {
     window = std::make_unique<TfrmArena>(folder.Path(), boxes);
     window->show();
+}
+
+void WindowTest::ActivateWindow() {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
 void WindowTest::Load(const std::vector<std::string> &names) {

@@ -49,6 +49,8 @@ class PluginFolder {
     PluginFolder();
     // Copies the test colony <colony>.so (built for the tests) to name.
     void AddColony(const std::string &colony, const std::string &name);
+    // Writes the test colony over the file name in place, as cp does.
+    void OverwriteWithColony(const std::string &colony, const std::string &name);
     void AddFile(const std::string &name, const std::string &content);
     std::filesystem::path Path() const;
 
@@ -60,6 +62,8 @@ class PluginFolder {
 class WindowTest : public ::testing::Test {
   protected:
     void OpenWindow();
+    // Makes the window the active one, so that it takes keys and shortcuts.
+    void ActivateWindow();
     // Selects the listed plug-ins (all when names is empty) and presses Load.
     void Load(const std::vector<std::string> &names = {});
 

@@ -1,15 +1,15 @@
-/* Aborts the whole process in its first step: no fault guard can keep the
- * runner alive through this. */
-#include <formicor/plugin_api.h>
+/* Fails an assert (or, in the second mode, calls abort) when its ant's
+ * memory block asks for it. Built with its asserts on. */
+#undef NDEBUG
+#include "fault_modes.h"
 
+#include <assert.h>
 #include <stdlib.h>
 
 FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL ExecAI(TAntApi api, TAntMemory *memory) {
-    (void)api;
-    (void)memory;
-    abort();
-}
-
-FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL AIInfo(TAIInfo *info) {
-    SetShortString(info->Name, "Abort");
+    const uint8_t mode = PrepareFault(&api, memory);
+    if (mode == FAULT_MODE_OTHER) {
+        abort();
+    }
+    assert(mode == FAULT_MODE_NONE);
 }

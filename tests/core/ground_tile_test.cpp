@@ -36,7 +36,7 @@ TYPED_TEST(GroundTileTest, ReplacesAnAmountOutsideTheRangeByOneDraw) {
     }
 }
 
-TYPED_TEST(GroundTileTest, ChangeAmountWrapsAt32BitsThenClamps) {
+TYPED_TEST(GroundTileTest, ChangeAmountClampsTheWholeSum) {
     Arena arena;
     const struct {
         int32_t Value, Delta, Result;
@@ -49,9 +49,10 @@ TYPED_TEST(GroundTileTest, ChangeAmountWrapsAt32BitsThenClamps) {
         {0, kMax, 180},
         {0, kMin, 0},
         {180, kMin, 0},
-        // 100 + INT32_MAX wraps to a negative sum, which clamps to 0.
-        {100, kMax, 0},
-        {1, kMax, 0},
+        // 100 + INT32_MAX does not wrap round to a negative sum: the cell is
+        // full, what does not fit is lost.
+        {100, kMax, 180},
+        {1, kMax, 180},
         // 1 + INT32_MIN stays negative: 0.
         {1, kMin, 0},
     };

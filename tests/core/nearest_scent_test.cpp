@@ -44,6 +44,46 @@ TEST(NearestScentTest, AgreesWithMeasuringEveryCell) {
     }
 }
 
+// Crowded fields, where the search ends after the first few columns.
+TEST(NearestScentTest, AgreesWithMeasuringEveryCellOnCrowdedFields) {
+    Arena arena(1);
+    TAnt ant(arena, 100, 0);
+    RandomSource random(7);
+    for (const uint32_t scents : {20U, 200U, 2000U, 6000U}) {
+        for (int round = 0; round < 25; ++round) {
+            arena.ScentGrid.fill(kNoScent);
+            for (uint32_t i = 0; i < scents; ++i) {
+                arena.ScentGrid[random.Random(kCellCount)] =
+                    static_cast<uint8_t>(random.Random(256));
+            }
+            ant.Position = TCell{static_cast<int32_t>(random.Random(64)),
+                                 static_cast<int32_t>(random.Random(64))};
+            ASSERT_EQ(ant.NearestScentDistance(), MeasureEveryCell(arena, ant.Position))
+                << scents << " scents, round " << round;
+        }
+    }
+}
+
+// Every byte value, alone on the field, at rows that begin and end the
+// groups of eight rows the search reads together, in columns on both sides
+// of the ant and across the wrap.
+TEST(NearestScentTest, CountsEveryByteAboveTheThresholdInEveryRowPlace) {
+    Arena arena(1);
+    TAnt ant(arena, 100, 0);
+    ant.Position = TCell{2, 60};
+    for (int value = 0; value < 256; ++value) {
+        for (const int32_t x : {0, 2, 3, 40, 63}) {
+            for (const int32_t y : {0, 7, 8, 31, 32, 56, 59, 60, 63}) {
+                arena.ScentGrid.fill(kNoScent);
+                arena.ScentGrid[CellIndex(x, y)] = static_cast<uint8_t>(value);
+                const int32_t expected = value > kNoScent ? CellDistance({x, y}, ant.Position) : -1;
+                ASSERT_EQ(ant.NearestScentDistance(), expected)
+                    << "byte " << value << " at (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
 TEST(NearestScentTest, FindsTheOppositeCornerOfTheTorus) {
     Arena arena(1);
     TAnt ant(arena, 100, 0);

@@ -12,10 +12,9 @@ namespace formicor::test {
 
 // Loads the test colony of that name into one slot of the arena.
 inline void LoadColony(Arena &arena, int slot, const std::string &colony) {
-    RecordingSink sink;
     const std::string file = TestColonyFile(colony);
-    ASSERT_TRUE(LoadAI(arena.AISlots[slot], FORMICOR_TEST_COLONY_DIR, file, sink))
-        << file << ": " << (sink.Messages.empty() ? "" : sink.Messages.front());
+    const LoadResult result = LoadAI(arena.AISlots[slot], FORMICOR_TEST_COLONY_DIR, file);
+    ASSERT_EQ(result.Outcome, LoadOutcome::Loaded) << file << ": " << result.Message;
 }
 
 } // namespace formicor::test

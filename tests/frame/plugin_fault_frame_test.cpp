@@ -4,7 +4,6 @@
 #include "arena_generation.h"
 #include "colony_loading.h"
 #include "frame.h"
-#include "plugin_fault.h"
 #include "teams.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +36,13 @@ TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
     }
     ASSERT_NE(after, nullptr);
 
-    try {
-        RunFrame(arena);
-        FAIL() << "frame 3 ended without a fault";
-    } catch (const PluginFault &fault) {
-        EXPECT_NE(std::string(fault.what()).find("FaultsThirdStep"), std::string::npos)
-            << fault.what();
-    }
+    const FrameReport faulted = RunFrame(arena);
+    ASSERT_TRUE(faulted.Faulted()) << "frame 3 ended without a fault";
+    EXPECT_NE(faulted.Fault.find("FaultsThirdStep"), std::string::npos) << faulted.Fault;
+    EXPECT_EQ(faulted.StepCount, 3);
     EXPECT_EQ(arena.StepCount, 3);
+    // The ant before the faulting one and the faulting one began their steps.
+    EXPECT_EQ(faulted.AntSteps, 2);
     EXPECT_EQ(before->Age, 3);
     // The faulting step ended before the upkeep and before LastStep was set.
     EXPECT_EQ(faulting->Age, 3);
@@ -56,6 +54,7 @@ TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
 
     const FrameReport report = RunFrame(arena);
     EXPECT_EQ(report.StepCount, 4);
+    EXPECT_EQ(report.AntSteps, 3);
     EXPECT_EQ(faulting->Age, 4);
     EXPECT_EQ(faulting->Energy, 970);
     EXPECT_EQ(after->Age, 3);

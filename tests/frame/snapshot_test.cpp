@@ -65,6 +65,11 @@ TEST(SnapshotTest, RestoredArenaRunsOnLikeTheUninterruptedContest) {
     EXPECT_GT(seen.hatchings, 100);
     EXPECT_GT(seen.fights, 10);
     EXPECT_GT(seen.scentedCells, 10);
+    int32_t fightsWon = 0;
+    for (const ColonyStatistics &colony : original.Statistics) {
+        fightsWon += colony.FightsWon;
+    }
+    EXPECT_GT(fightsWon, 10);
     const std::vector<uint8_t> end = SaveSnapshot(original, {});
 
     for (const auto &[frame, snapshot] : snapshots) {
@@ -80,8 +85,11 @@ TEST(SnapshotTest, RestoredArenaRunsOnLikeTheUninterruptedContest) {
             RunFrame(restored);
         }
         EXPECT_EQ(FingerprintOf(restored), FingerprintOf(original));
-        // The names were taken from the recording, then the same names again.
+        // The names were taken from the recording, then the same names
+        // again; the statistics went on counting from the restored ones.
         EXPECT_EQ(SaveSnapshot(restored, {}), end);
+        EXPECT_EQ(restored.Statistics[2].FightsWon, original.Statistics[2].FightsWon);
+        EXPECT_EQ(restored.Statistics[0].AntsBorn, original.Statistics[0].AntsBorn);
     }
 }
 
@@ -89,8 +97,8 @@ TEST(SnapshotTest, EncodingIsLittleEndianWithFixedSizes) {
     Arena arena(kSeed);
     GenerateNew(arena);
     const std::vector<uint8_t> bytes = SaveSnapshot(arena, {});
-    // "SNAP", version 1, frame counter 0, then the random source's state.
-    const std::vector<uint8_t> start = {'S', 'N', 'A', 'P', 1, 0, 0, 0, 0, 0};
+    // "SNAP", version 2, frame counter 0, then the random source's state.
+    const std::vector<uint8_t> start = {'S', 'N', 'A', 'P', 2, 0, 0, 0, 0, 0};
     ASSERT_GE(bytes.size(), start.size() + 8);
     EXPECT_TRUE(std::equal(start.begin(), start.end(), bytes.begin()));
     uint64_t state = 0;

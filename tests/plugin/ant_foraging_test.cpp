@@ -33,6 +33,9 @@ TEST_F(AntForagingTest, EatFoodEatsOrDrops) {
         // is then the smaller of it and the energy. 100 - INT32_MIN wraps to
         // -2147483548, and 50 + INT32_MIN clamps to 0.
         {kMin, 50, 100, 0, -2147483548, true},
+        // Dropping all of a huge energy on a cell: the sum is taken in 64
+        // bits, so the cell is full, not wrapped round to empty.
+        {-kMax, 100, kMax, 180, 0, true},
         // Eating past INT32_MAX wraps the energy negative.
         {30, 30, kMax - 5, 0, kMin + 24, true},
     };

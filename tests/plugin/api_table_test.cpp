@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <tuple>
 
@@ -185,6 +186,28 @@ INSTANTIATE_TEST_SUITE_P(Ways, ApiEffectTest,
                              return std::string(std::get<0>(info.param).Name) + "_" +
                                     std::get<1>(info.param).Name;
                          });
+
+using ApiTableCopyTest = ProbeArena;
+
+// ExecAI gets a copy of the table: a colony that overwrites its copy finds
+// the table whole at its next call.
+TEST_F(ApiTableCopyTest, ColonyOverwritingItsTableFindsItWholeNextCall) {
+    TAISlot &slot = arena.AISlots[2];
+    UnloadAI(slot);
+    ASSERT_EQ(LoadAI(slot, ColonyFolder(), TestColonyFile("table_scribbler")).Outcome,
+              LoadOutcome::Loaded);
+    TAnt &ant = PlaceAnt(arena, TCell{20, 20}, 2, 900);
+    for (int call = 1; call <= 3; ++call) {
+        const int32_t energyBefore = ant.Energy;
+        Step(ant);
+        int32_t energySeen = 0;
+        int32_t calls = 0;
+        std::memcpy(&energySeen, ant.Memory.Bytes, sizeof energySeen);
+        std::memcpy(&calls, ant.Memory.Bytes + 4, sizeof calls);
+        EXPECT_EQ(energySeen, energyBefore) << "call " << call;
+        EXPECT_EQ(calls, call);
+    }
+}
 
 } // namespace
 } // namespace formicor::test

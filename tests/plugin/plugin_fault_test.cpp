@@ -1,10 +1,9 @@
-// Faults inside a plug-in's ExecAI end the frame with a PluginFault that
+// Faults inside a plug-in's ExecAI end the frame with a fault report that
 // names the plug-in and the fault; the arena stays consistent and the next
 // frames run.
 #include "ai_slots.h"
 #include "fault_modes.h"
 #include "frame.h"
-#include "plugin_fault.h"
 #include "probe_arena.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +22,16 @@ void PrintTo(const FaultCase &fault, std::ostream *out) {
 }
 
 const FaultCase kFaults[] = {
-    {"fault_null", FAULT_MODE_AT_ONCE, "SIGSEGV"},
+    {"fault_null", FAULT_MODE_AT_ONCE,
+     "SIGSEGV (invalid memory access) at address 0x0, code at "
+     "fault_null.so+0x"},
     {"fault_divide", FAULT_MODE_AT_ONCE, "SIGFPE"},
     {"fault_throw", FAULT_MODE_AT_ONCE, "C++ exception: thrown by fault_throw"},
     {"fault_throw", FAULT_MODE_OTHER, "C++ exception of unknown type"},
+    {"fault_abort", FAULT_MODE_AT_ONCE, "signal SIGABRT"},
+    {"fault_abort", FAULT_MODE_OTHER, "signal SIGABRT"},
+    {"fault_hang", FAULT_MODE_AT_ONCE, "no return within the time limit of 300 ms"},
+    {"fault_hang", FAULT_MODE_OTHER, "no return within the time limit of 300 ms"},
 };
 
 // Team 0 holds the faulting colony, team 1 the C probe. Probe ants stand at
@@ -52,15 +57,12 @@ class PluginFaultTest : public testing::Test, public testing::WithParamInterface
     // Runs a frame that must fault and returns the fault's message.
     std::string FaultingFrame() {
         faulty->Memory.Bytes[FAULT_MODE_OFFSET] = GetParam().Mode;
-        try {
-            RunFrame(arena);
-        } catch (const PluginFault &fault) {
-            return fault.what();
-        }
-        ADD_FAILURE() << "the frame did not fault";
-        return {};
+        const FrameReport report = RunFrame(arena);
+        EXPECT_TRUE(report.Faulted()) << "the frame did not fault";
+        return report.Fault;
     }
 
+    ShortTimeLimit limit;
     Arena arena{5};
     RecordingSink sink;
     TAnt *faulty = nullptr;
@@ -73,6 +75,7 @@ TEST_P(PluginFaultTest, FaultEndsTheFrameWithAMessageNamingPluginAndFault) {
     EXPECT_NE(message.find(TestColonyFile(GetParam().Colony)), std::string::npos) << message;
     EXPECT_NE(message.find(GetParam().Described), std::string::npos) << message;
     EXPECT_NE(message.find("ExecAI"), std::string::npos) << message;
+    EXPECT_NE(message.find("; its ant was at cell (10, 10)."), std::string::npos) << message;
 }
 
 TEST_P(PluginFaultTest, ArenaStaysConsistentAndTheUpkeepIsNotCharged) {
@@ -93,7 +96,7 @@ using FaultAfterMoveTest = PluginFaultTest;
 TEST_P(FaultAfterMoveTest, MoveBeforeTheFaultStands) {
     faulty->Direction = 0;
     faulty->Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_AFTER_MOVE;
-    EXPECT_THROW(RunFrame(arena), PluginFault);
+    EXPECT_TRUE(RunFrame(arena).Faulted());
     EXPECT_EQ(arena.AntOn(TCell{10, 10}), nullptr);
     EXPECT_EQ(arena.AntOn(TCell{10, 9}), faulty);
     EXPECT_EQ(faulty->Position, (TCell{10, 9}));
@@ -107,14 +110,14 @@ TEST_P(FaultAfterMoveTest, AntBeatenBeforeTheFaultIsGone) {
     faulty->Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_AFTER_MOVE;
     TAnt *winner = &PlaceAnt(arena, TCell{11, 10}, 1, 1000, 1);
     winner->Aggression = 5;
-    EXPECT_THROW(RunFrame(arena), PluginFault);
+    EXPECT_TRUE(RunFrame(arena).Faulted());
     EXPECT_EQ(arena.AntOn(TCell{10, 10}), nullptr);
     EXPECT_EQ(arena.AntOn(TCell{11, 10}), winner);
     EXPECT_EQ(arena.Log.Lines(),
               std::vector<std::string>{"Ant of " + TestColonyFile(GetParam().Colony) +
                                        " lost fight against ant of C Probe (1000 vs 5000) at "
                                        "[11,10]"});
-    EXPECT_NO_THROW(RunFrame(arena));
+    EXPECT_FALSE(RunFrame(arena).Faulted());
     EXPECT_EQ(winner->Energy, 1000 - 22);
 }
 
@@ -123,13 +126,62 @@ TEST_P(PluginFaultTest, LaterCallsAndFramesWork) {
     FaultingFrame();
     faulty->Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_NONE;
     for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_NO_THROW(RunFrame(arena));
+        EXPECT_FALSE(RunFrame(arena).Faulted());
     }
     EXPECT_EQ(faulty->Memory.Bytes[FAULT_CALLS_OFFSET], 3);
     EXPECT_EQ(faulty->Energy, 970);
     EXPECT_EQ(after->Energy, 970);
     EXPECT_EQ(CallsOf(after->Memory), 3);
     EXPECT_EQ(arena.StepCount, 5);
+}
+
+// The symbol around the faulting code, where the library exports one.
+// An arena of food only, with the colony of that name in slot 0.
+void LoadOnFood(Arena &arena, const std::string &colony) {
+    RecordingSink sink;
+    LoadSlots(arena.AISlots, ColonyFolder(), {TestColonyFile(colony)}, sink);
+    CoverGround<TFood>(arena, 100);
+    arena.ScentGrid.fill(kNoScent);
+}
+
+TEST(PluginFaultReportTest, NamesTheExportedSymbolOfTheFaultingCode) {
+    Arena arena{5};
+    LoadOnFood(arena, "fault_null");
+    ASSERT_NE(arena.AISlots[0].Module, nullptr);
+    auto &entry = arena.AntGrid[CellIndex(TCell{3, 4})];
+    entry = std::make_unique<TAnt>(arena, 1000, 0);
+    entry->Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_AT_ONCE;
+    const FrameReport report = RunFrame(arena);
+    EXPECT_NE(report.Fault.find("code at fault_null.so+0x"), std::string::npos) << report.Fault;
+    EXPECT_NE(report.Fault.find(" (ExecAI+0x"), std::string::npos) << report.Fault;
+    EXPECT_NE(report.Fault.find("its ant was at cell (3, 4)."), std::string::npos) << report.Fault;
+}
+
+// The colony keeps the table of the first ant it drives and calls it from
+// the next one. That first ant dies in its own step (it has too little energy
+// for its upkeep) and is freed at once: the call must be a fault that never
+// reads the dead ant.
+TEST(StaleTableTest, OperationThroughAnotherAntsTableIsAFault) {
+    Arena arena{5};
+    LoadOnFood(arena, "fault_stale_table");
+    ASSERT_NE(arena.AISlots[0].Module, nullptr);
+    auto &first = arena.AntGrid[CellIndex(TCell{5, 5})];
+    first = std::make_unique<TAnt>(arena, 5, 0);
+    auto &second = arena.AntGrid[CellIndex(TCell{20, 20})];
+    second = std::make_unique<TAnt>(arena, 1000, 0);
+    TAnt *survivor = second.get();
+
+    const FrameReport report = RunFrame(arena);
+    EXPECT_EQ(arena.AntOn(TCell{5, 5}), nullptr) << "the first ant did not die";
+    ASSERT_TRUE(report.Faulted());
+    EXPECT_NE(report.Fault.find("an operation called through the table of an ant that is not "
+                                "being stepped"),
+              std::string::npos)
+        << report.Fault;
+    EXPECT_NE(report.Fault.find("cell (20, 20)"), std::string::npos) << report.Fault;
+    // The operation never returned to the colony.
+    EXPECT_EQ(survivor->Memory.Bytes[1], 0);
+    EXPECT_EQ(survivor->Energy, 1000);
 }
 
 std::string CaseName(const testing::TestParamInfo<FaultCase> &info) {

@@ -1,5 +1,5 @@
 #include "ai_slots.h"
-#include "plugin_fault.h"
+#include "fault_guard.h"
 #include "probe_arena.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace formicor::test {
 namespace {
@@ -37,7 +42,16 @@ class LoadAITest : public testing::Test {
     }
     ~LoadAITest() override { UnloadAI(slot); }
 
-    bool Load(const std::string &name) { return LoadAI(slot, ColonyFolder(), name, sink); }
+    bool Load(const std::string &name) { return LoadFrom(ColonyFolder(), name); }
+
+    // Loads; a message goes to the sink as the window would show it.
+    bool LoadFrom(const std::filesystem::path &folder, const std::string &name) {
+        const LoadResult result = LoadAI(slot, folder, name);
+        if (result.Outcome != LoadOutcome::Loaded) {
+            sink.ShowMessage(result.Message);
+        }
+        return result.Outcome == LoadOutcome::Loaded;
+    }
 
     TAISlot slot;
     RecordingSink sink;
@@ -89,7 +103,7 @@ TEST_F(LoadAITest, FileThatIsNotALibraryIsReported) {
     const std::string file = TestColonyFile("not_a_library");
     std::ofstream(folder / file) << "This is a text file, not a library.\n";
 
-    EXPECT_FALSE(LoadAI(slot, folder, file, sink));
+    EXPECT_FALSE(LoadFrom(folder, file));
     std::filesystem::remove_all(folder);
 
     EXPECT_FALSE(slot.IsLoaded());
@@ -121,6 +135,162 @@ TEST_F(LoadAITest, UnloadReleasesTheLibraryAndKeepsTheName) {
     EXPECT_FALSE(IsLibraryLoaded(ColonyFolder() / file));
     UnloadAI(slot);
     EXPECT_EQ(SlotName(slot), file);
+}
+
+// A folder of its own for files a test makes, removed at the end.
+class ScratchFolder {
+  public:
+    ScratchFolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("formicor-scratch-" + std::to_string(std::random_device{}()))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+    const std::filesystem::path &Path() const { return path_; }
+
+    // Writes the first count bytes of a test colony under name (all of them
+    // for count 0), in place, as cp does over an existing file.
+    void Write(const std::string &name, const std::string &colony, size_t count = 0) const {
+        std::ifstream in(ColonyFolder() / TestColonyFile(colony), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (count != 0) {
+            bytes.resize(std::min(count, bytes.size()));
+        }
+        std::ofstream(path_ / name, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+struct StartUpCase {
+    const char *Colony;
+    const char *Described; // what the loader message says
+};
+
+void PrintTo(const StartUpCase &start, std::ostream *out) {
+    *out << start.Colony;
+}
+
+// Start-up and shutdown code that faults, throws or hangs: the library
+// cannot be loaded, as the first message says, and the next one loads.
+class StartUpTest : public LoadAITest, public testing::WithParamInterface<StartUpCase> {
+  protected:
+    ShortTimeLimit limit;
+};
+
+TEST_P(StartUpTest, FailingStartUpIsALoadFailureAndLoadingGoesOn) {
+    const std::string file = TestColonyFile(GetParam().Colony);
+    EXPECT_FALSE(Load(file));
+    EXPECT_EQ(slot.Module, nullptr);
+    EXPECT_EQ(SlotName(slot), "Former");
+    ASSERT_EQ(sink.Messages.size(), 1U);
+    ExpectLoaderMessage(sink.Messages[0], "an error occured while loading " + file);
+    EXPECT_NE(sink.Messages[0].find(GetParam().Described), std::string::npos) << sink.Messages[0];
+    EXPECT_FALSE(IsLibraryLoaded(ColonyFolder() / file));
+    EXPECT_TRUE(Load(TestColonyFile("c_probe")));
+}
+
+const StartUpCase kStartUps[] = {
+    {"fault_startup", "signal SIGSEGV"},
+    {"fault_startup_throw", "signal SIGABRT"},
+    {"fault_startup_hang", "did not finish within the time limit of 300 ms"},
+    {"fault_shutdown", "signal SIGSEGV"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Colonies, StartUpTest, testing::ValuesIn(kStartUps),
+                         [](const testing::TestParamInfo<StartUpCase> &info) {
+                             return std::string(info.param.Colony);
+                         });
+
+// A library cut short, as when it is copied while the compiler still writes
+// it: the loader would map pages beyond the end of the file.
+TEST_F(LoadAITest, TruncatedLibraryIsALoadFailure) {
+    const ScratchFolder folder;
+    for (size_t cut : {100, 1000, 3000, 6000, 12000}) {
+        const std::string file = "cut_" + std::to_string(cut) + ".so";
+        folder.Write(file, "c_probe", cut);
+        sink.Messages.clear();
+        EXPECT_FALSE(LoadFrom(folder.Path(), file)) << cut;
+        ASSERT_EQ(sink.Messages.size(), 1U) << cut;
+        ExpectLoaderMessage(sink.Messages[0], "an error occured while loading " + file);
+        EXPECT_EQ(slot.Module, nullptr);
+    }
+    EXPECT_TRUE(Load(TestColonyFile("c_probe")));
+}
+
+#ifndef _WIN32
+// A FIFO would block the loader for ever; a folder is no library either.
+TEST_F(LoadAITest, AnythingButARegularFileIsRefused) {
+    const ScratchFolder folder;
+    ASSERT_EQ(mkfifo((folder.Path() / "pipe.so").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.Path() / "folder.so");
+    for (const std::string file : {"pipe.so", "folder.so"}) {
+        sink.Messages.clear();
+        EXPECT_FALSE(LoadFrom(folder.Path(), file));
+        ASSERT_EQ(sink.Messages.size(), 1U);
+        ExpectLoaderMessage(sink.Messages[0], "an error occured while loading " + file);
+        EXPECT_NE(sink.Messages[0].find("not a regular file"), std::string::npos)
+            << sink.Messages[0];
+    }
+}
+
+// Only "/" separates folders here: a backslash is part of the file name.
+TEST_F(LoadAITest, DefaultNameKeepsABackslash) {
+    const ScratchFolder folder;
+    folder.Write("we\\ird.so", "c_no_info");
+    ASSERT_TRUE(LoadFrom(folder.Path(), "we\\ird.so"));
+    EXPECT_EQ(SlotName(slot), "we\\ird.so");
+}
+
+// The loader maps a private copy, gone from the disk once loaded, so the file
+// may be overwritten in place while its library is loaded.
+TEST_F(LoadAITest, FileOverwrittenWhileLoadedLoadsAnewAfterAnUnload) {
+    const ScratchFolder folder;
+    folder.Write("mine.so", "c_no_info");
+    ASSERT_TRUE(LoadFrom(folder.Path(), "mine.so"));
+    folder.Write("mine.so", "c_probe");
+    TAISlot second;
+    ASSERT_EQ(LoadAI(second, folder.Path(), "mine.so").Outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(second.Module, slot.Module) << "the same path gives the same library while loaded";
+    UnloadAI(second);
+    UnloadAI(slot);
+    EXPECT_FALSE(IsLibraryLoaded(folder.Path() / "mine.so"));
+    ASSERT_TRUE(LoadFrom(folder.Path(), "mine.so"));
+    EXPECT_EQ(SlotName(slot), kCProbeName);
+    EXPECT_EQ(LoadedPathOf("mine.so").parent_path().parent_path(),
+              std::filesystem::temp_directory_path());
+    EXPECT_FALSE(std::filesystem::exists(LoadedPathOf("mine.so").parent_path()));
+}
+#endif
+
+struct InfoFaultCase {
+    const char *Colony;
+    const char *Described;
+};
+
+// An AIInfo that fails an assert or never returns: a fault of the Load, with
+// the library kept in its slot.
+TEST_F(LoadAITest, AIInfoThatAbortsOrHangsIsAFault) {
+    const ShortTimeLimit limit;
+    const InfoFaultCase cases[] = {
+        {"fault_info_abort", "failed in AIInfo with signal SIGABRT"},
+        {"fault_info_hang", "failed in AIInfo with no return within the time limit of 300 ms"},
+    };
+    for (const InfoFaultCase &fault : cases) {
+        const LoadResult result = LoadAI(slot, ColonyFolder(), TestColonyFile(fault.Colony));
+        EXPECT_EQ(result.Outcome, LoadOutcome::Faulted) << fault.Colony;
+        EXPECT_NE(result.Message.find(fault.Described), std::string::npos) << result.Message;
+        EXPECT_NE(slot.Module, nullptr);
+        EXPECT_EQ(SlotName(slot), "Former");
+        UnloadAI(slot);
+    }
 }
 
 class LoadSlotsTest : public testing::Test {
@@ -212,15 +382,13 @@ TEST_F(LoadSlotsTest, LoadingTwiceReloadsTheSameSlots) {
 TEST_F(LoadSlotsTest, FaultInAIInfoStopsTheWalkAndKeepsTheSlot) {
     Load({TestColonyFile("c_probe"), TestColonyFile("cpp_probe"), TestColonyFile("c_probe")});
     const std::string faulty = TestColonyFile("fault_info");
-    try {
-        Load({TestColonyFile("c_probe"), faulty, TestColonyFile("cpp_probe")});
-        FAIL() << "no PluginFault";
-    } catch (const PluginFault &fault) {
-        const std::string message = fault.what();
-        EXPECT_NE(message.find(faulty), std::string::npos) << message;
-        EXPECT_NE(message.find("AIInfo"), std::string::npos) << message;
-        EXPECT_NE(message.find("SIGSEGV"), std::string::npos) << message;
-    }
+    const LoadResult result =
+        LoadSlots(slots, ColonyFolder(),
+                  {TestColonyFile("c_probe"), faulty, TestColonyFile("cpp_probe")}, sink);
+    ASSERT_EQ(result.Outcome, LoadOutcome::Faulted);
+    EXPECT_NE(result.Message.find(faulty), std::string::npos) << result.Message;
+    EXPECT_NE(result.Message.find("AIInfo"), std::string::npos) << result.Message;
+    EXPECT_NE(result.Message.find("SIGSEGV"), std::string::npos) << result.Message;
     EXPECT_TRUE(slots[0].IsLoaded());
     // The faulting library stays in its slot with its ExecAI; the record
     // it half wrote is dropped.

@@ -8,7 +8,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <dlfcn.h>
+#include <link.h>
 #endif
 
 namespace formicor::test {
@@ -17,16 +17,32 @@ std::filesystem::path ColonyFolder() {
     return FORMICOR_TEST_COLONY_DIR;
 }
 
+#ifndef _WIN32
+std::filesystem::path LoadedPathOf(const std::string &fileName) {
+    // Libraries are loaded from private copies under their own file names.
+    struct Search {
+        std::string name;
+        std::filesystem::path found;
+    } search{fileName, {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            auto *wanted = static_cast<Search *>(data);
+            const std::filesystem::path loaded = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (loaded.filename() == wanted->name) {
+                wanted->found = loaded;
+            }
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+#endif
+
 bool IsLibraryLoaded(const std::filesystem::path &path) {
 #ifdef _WIN32
     return GetModuleHandleA(path.string().c_str()) != nullptr;
 #else
-    void *handle = dlopen(path.string().c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) {
-        return false;
-    }
-    dlclose(handle);
-    return true;
+    return !LoadedPathOf(path.filename().string()).empty();
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include "arena.h"
 #include "c_probe_protocol.h"
 #include "cell_test_support.h"
+#include "fault_guard.h"
 #include "field_setup.h"
 #include "ground_tile.h"
 #include "test_colonies.h"
@@ -22,8 +23,24 @@ namespace formicor::test {
 // The folder of the built test colonies.
 std::filesystem::path ColonyFolder();
 
-// Whether the library at path is still loaded into the process.
+// Sets a short time limit for the plug-in calls of one test (300 ms), so that
+// hanging plug-ins cost the suite little.
+class ShortTimeLimit {
+  public:
+    ShortTimeLimit() { SetCallTimeLimit(300); }
+    ~ShortTimeLimit() { SetCallTimeLimit(kDefaultCallTimeLimitMs); }
+    ShortTimeLimit(const ShortTimeLimit &) = delete;
+    ShortTimeLimit &operator=(const ShortTimeLimit &) = delete;
+};
+
+// Whether a library of path's file name is loaded into the process.
 bool IsLibraryLoaded(const std::filesystem::path &path);
+
+#ifndef _WIN32
+// The path the loader holds for the loaded library of that file name; empty
+// when none is loaded.
+std::filesystem::path LoadedPathOf(const std::string &fileName);
+#endif
 
 // One step of a probe program: a code of c_probe_protocol.h and its
 // arguments.

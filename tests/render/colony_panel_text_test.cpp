@@ -44,7 +44,8 @@ TEST_F(ColonyPanelTextTest, NoColonyLoadedGivesAnEmptyPanel) {
 }
 
 TEST_F(ColonyPanelTextTest, TeamElevenIsNamedInBlack) {
-    ASSERT_TRUE(LoadAI(arena.AISlots[11], FORMICOR_TEST_COLONY_DIR, TestColonyFile("idle"), sink));
+    ASSERT_EQ(LoadAI(arena.AISlots[11], FORMICOR_TEST_COLONY_DIR, TestColonyFile("idle")).Outcome,
+              LoadOutcome::Loaded);
     const TextLines lines = BuildColonyPanelText(arena, totals);
     ASSERT_EQ(lines.size(), 4U);
     EXPECT_EQ(lines[0], (TextLine{"Idle", PackColor(0, 0, 0)}));

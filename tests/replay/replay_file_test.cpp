@@ -11,6 +11,14 @@
 namespace formicor::test {
 namespace {
 
+bool SameStatistics(const TColonyStatistics &a, const TColonyStatistics &b) {
+    auto sameColony = [](const ColonyStatistics &x, const ColonyStatistics &y) {
+        return x.AntsBorn == y.AntsBorn && x.EggsLost == y.EggsLost && x.Starved == y.Starved &&
+               x.Killed == y.Killed && x.FightsWon == y.FightsWon && x.FightsLost == y.FightsLost;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), sameColony);
+}
+
 bool SameWorld(const WorldState &a, const WorldState &b) {
     auto sameMemory = [](const TAntMemory &x, const TAntMemory &y) {
         return std::equal(std::begin(x.Bytes), std::end(x.Bytes), std::begin(y.Bytes));
@@ -29,7 +37,7 @@ bool SameWorld(const WorldState &a, const WorldState &b) {
     };
     return a.StepCount == b.StepCount && a.RandomState == b.RandomState &&
            a.GroundKinds == b.GroundKinds && a.GroundAmounts == b.GroundAmounts &&
-           a.Scents == b.Scents &&
+           a.Scents == b.Scents && SameStatistics(a.Statistics, b.Statistics) &&
            std::equal(a.Ants.begin(), a.Ants.end(), b.Ants.begin(), b.Ants.end(), sameAnts) &&
            std::equal(a.Eggs.begin(), a.Eggs.end(), b.Eggs.begin(), b.Eggs.end(), sameEggs);
 }
@@ -77,10 +85,16 @@ TEST_F(ReplayFileTest, FrameFiguresAndLogLinesAreKept) {
     reader.ForEachFrameInfo([&](const replay::FrameInfo &info) {
         EXPECT_EQ(info.Frame, expected++);
         lines += info.Log.size();
+        // No frame faulted: the statistics on display are the arena's.
+        EXPECT_TRUE(SameStatistics(info.Statistics, contest_->worlds.at(info.Frame).Statistics))
+            << "frame " << info.Frame;
     });
     EXPECT_EQ(expected, 701);
     EXPECT_GT(lines, 50U);
-    EXPECT_GT(reader.Seek(700).Info.Totals[0].Count, 0);
+    const replay::ReplayFrame &last = reader.Seek(700);
+    EXPECT_GT(last.Info.Totals[0].Count, 0);
+    EXPECT_GT(last.Info.Statistics[0].AntsBorn, 0);
+    EXPECT_TRUE(SameStatistics(last.Info.Statistics, contest_->worlds.at(700).Statistics));
 }
 
 TEST(ReplayWriterTest, MemoryBoundKeepsTheLatestChunks) {

@@ -1,5 +1,6 @@
 // Damaged replay files: truncated, foreign or randomly corrupted bytes give a
 // FormatError with a message, never a crash or a sanitizer report.
+#include "replay_format.h"
 #include "replay_reader.h"
 #include "replay_test_support.h"
 
@@ -55,7 +56,7 @@ TEST_F(ReplayFuzzTest, ForeignFilesAreRefused) {
     const std::string text = "{\"seed\": 1}\n";
     EXPECT_FALSE(ReadThrough({text.begin(), text.end()}));
     std::vector<uint8_t> newer = *good_;
-    newer[8] = 2;
+    newer[8] = static_cast<uint8_t>(replay::kReplayVersion + 1);
     EXPECT_FALSE(ReadThrough(newer));
 }
 

@@ -22,7 +22,7 @@ RecordedContest RecordSampleContest(int32_t lastFrame, size_t memoryBound) {
     contest.worlds[0] = CaptureWorld(arena, false);
     for (int32_t frame = 1; frame <= lastFrame; ++frame) {
         const FrameReport report = RunFrame(arena);
-        recorder.Record(arena, report.Food, report.ColonyTotals, std::nullopt);
+        recorder.Record(arena, report.Food, {report.ColonyTotals, arena.Statistics}, std::nullopt);
         contest.worlds[frame] = CaptureWorld(arena, false);
     }
     contest.file = recorder.Writer().FileBytes();

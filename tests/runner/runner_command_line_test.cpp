@@ -78,8 +78,11 @@ TEST(RunnerCommandLineTest, FailedLoadLeavesItsSlotEmptyAndTheRunGoesOn) {
                                    R"("loaded": false)"))
         << lines[0];
     EXPECT_EQ(lines[1], R"({"frame": 2, "colonies": [{"team": 0, "name": "Idle", "count": 1, )"
-                        R"("energy": 980}, {"team": 3, "name": "EggLayer", "count": 2, )"
-                        R"("energy": 950}]})");
+                        R"("energy": 980)" +
+                            kNothingCounted +
+                            R"(}, {"team": 3, "name": "EggLayer", "count": 2, )"
+                            R"("energy": 950)" +
+                            kNothingCounted + "}]}");
 }
 
 // A path is taken relative to the working folder, never looked up elsewhere:

@@ -34,7 +34,10 @@ TEST(RunnerOutputTest, JsonLinesCarryTheSameContent) {
         R"("name": "EggLayer"}, {"team": 1, "file": "idle.so", "loaded": true, "name": "Idle"}]})",
         R"({"frame": 13, "log": "Egg at [18,13] of EggLayer came out"})",
         R"({"frame": 14, "colonies": [{"team": 0, "name": "EggLayer", "count": 2, )"
-        R"("energy": 820}, {"team": 1, "name": "Idle", "count": 1, "energy": 860}]})"};
+        R"("energy": 820, "born": 1, "eggs_lost": 0, "starved": 0, "killed": 0, )"
+        R"("fights_won": 0, "fights_lost": 0}, {"team": 1, "name": "Idle", "count": 1, )"
+        R"("energy": 860)" +
+            kNothingCounted + "}]}"};
     EXPECT_EQ(Lines(run.out), expected);
 }
 
@@ -49,12 +52,13 @@ TEST(RunnerOutputTest, StandingsEveryKthFrameAndAfterTheLast) {
         EXPECT_EQ(lines[i + 1], std::string(R"({"frame": )") + frames[i] +
                                     R"(, "colonies": [{"team": 0, "name": "Idle", "count": 1, )"
                                     R"("energy": )" +
-                                    energies[i] + "}]}");
+                                    energies[i] + kNothingCounted + "}]}");
     }
 }
 
 // The chatter's name holds a quote and a "ß", its first line a quote, a
-// backslash, a tab, the byte 1, the byte 255 (not UTF-8) and an "é".
+// backslash, a tab, the byte 1, the byte 255 (not UTF-8) and an "é". The text
+// output shows the backslash and the control characters escaped.
 TEST(RunnerOutputTest, TextsAreValidUtf8AndEscapedInJson) {
     const RunnerResult json =
         RunRunner({"--json", "--log", "--frames", "1", "--seed", "1", "runner_chatter.so"});
@@ -68,7 +72,7 @@ TEST(RunnerOutputTest, TextsAreValidUtf8AndEscapedInJson) {
 
     const RunnerResult text = RunRunner({"--log", "--frames", "1", "runner_chatter.so"});
     ASSERT_EQ(text.exitStatus, 0) << text.err;
-    EXPECT_TRUE(Contains(text.out, "1\tDLL: odd \"bytes\" \\ \t \x01 \xEF\xBF\xBD \xC3\xA9\n"))
+    EXPECT_TRUE(Contains(text.out, "1\tDLL: odd \"bytes\" \\\\ \\t \\x01 \xEF\xBF\xBD \xC3\xA9\n"))
         << text.out;
     EXPECT_EQ(DisplayText(text.out), text.out);
 }
@@ -86,11 +90,17 @@ TEST(RunnerOutputTest, PluginFaultIsReportedAndTheRunGoesOn) {
     EXPECT_TRUE(Contains(lines[1], R"({"frame": 3, "fault": "The plug-in of FaultsThirdStep)"))
         << lines[1];
     EXPECT_EQ(lines[2], R"({"frame": 3, "colonies": [{"team": 0, "name": "FaultsThirdStep", )"
-                        R"("count": 1, "energy": 980}, {"team": 1, "name": "Idle", "count": 1, )"
-                        R"("energy": 980}]})");
+                        R"("count": 1, "energy": 980)" +
+                            kNothingCounted +
+                            R"(}, {"team": 1, "name": "Idle", "count": 1, )"
+                            R"("energy": 980)" +
+                            kNothingCounted + "}]}");
     EXPECT_EQ(lines.back(), R"({"frame": 20, "colonies": [{"team": 0, "name": "FaultsThirdStep", )"
-                            R"("count": 1, "energy": 810}, {"team": 1, "name": "Idle", )"
-                            R"("count": 1, "energy": 810}]})");
+                            R"("count": 1, "energy": 810)" +
+                                kNothingCounted +
+                                R"(}, {"team": 1, "name": "Idle", )"
+                                R"("count": 1, "energy": 810)" +
+                                kNothingCounted + "}]}");
     EXPECT_TRUE(Contains(run.err, "plug-in fault: The plug-in of FaultsThirdStep")) << run.err;
     EXPECT_TRUE(Contains(run.err, "20 frames in")) << run.err;
 }

@@ -18,6 +18,11 @@ RunnerResult RunRunner(const std::vector<std::string> &arguments);
 // The lines of a text, without their line breaks.
 std::vector<std::string> Lines(const std::string &text);
 
+// The statistics fields that end a colony's JSON standings record when
+// nothing has happened to it yet.
+inline const std::string kNothingCounted = R"(, "born": 0, "eggs_lost": 0, "starved": 0, )"
+                                           R"("killed": 0, "fights_won": 0, "fights_lost": 0)";
+
 inline bool Contains(const std::string &text, const std::string &part) {
     return text.find(part) != std::string::npos;
 }

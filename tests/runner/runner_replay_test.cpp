@@ -3,6 +3,7 @@
 #include "runner_process.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -66,6 +67,21 @@ std::vector<std::string> LinesAfter(const std::string &out, int frame) {
     return kept;
 }
 
+// A statistic summed over the colonies of the last standings of a JSON run.
+int LastStandingsTotal(const std::string &out, const std::string &field) {
+    int total = 0;
+    for (const std::string &line : Lines(out)) {
+        const nlohmann::json object = nlohmann::json::parse(line);
+        if (object.contains("colonies")) {
+            total = 0;
+            for (const nlohmann::json &colony : object["colonies"]) {
+                total += colony[field].get<int>();
+            }
+        }
+    }
+    return total;
+}
+
 TEST(RunnerReplayTest, ReplayPrintsWhatTheLiveRunPrintedByteForByte) {
     const std::vector<std::vector<std::string>> outputOptions = {
         {"--json", "--log"}, {"--log"}, {"--every", "7"}, {"--json", "--every", "50", "--log"}};
@@ -100,6 +116,9 @@ TEST(RunnerReplayTest, ForkWithTheSameLibrariesGoesOnAsTheOriginal) {
     const RunnerResult original = RunRunner(Concat(
         Concat({"--seed", "9", "--frames", "400", "--record", file.Path()}, options), Contest()));
     ASSERT_EQ(original.exitStatus, 0) << original.err;
+    // The statistics in the standings go on from the recorded counters.
+    EXPECT_GT(LastStandingsTotal(original.out, "born"), 0);
+    EXPECT_GT(LastStandingsTotal(original.out, "fights_won"), 0);
     for (int at : {0, 1, 137, 250, 399}) {
         SCOPED_TRACE("at frame " + std::to_string(at));
         const RunnerResult fork = RunRunner(Concat(

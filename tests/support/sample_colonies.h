@@ -18,9 +18,9 @@ inline const std::array<std::string, 4> kSampleColonies = {"castes", "gatherer",
 // Loads the sample colonies into slots 0..3.
 inline void LoadSampleColonies(Arena &arena) {
     for (size_t slot = 0; slot < kSampleColonies.size(); ++slot) {
-        RecordingSink sink;
         const std::string file = TestColonyFile(kSampleColonies[slot]);
-        ASSERT_TRUE(LoadAI(arena.AISlots[slot], FORMICOR_SAMPLE_COLONY_DIR, file, sink)) << file;
+        const LoadResult result = LoadAI(arena.AISlots[slot], FORMICOR_SAMPLE_COLONY_DIR, file);
+        ASSERT_EQ(result.Outcome, LoadOutcome::Loaded) << file << ": " << result.Message;
     }
 }
 

@@ -65,9 +65,9 @@ TEST(TournamentProcessTest, AFailedMatchIsRecordedWithItsReasonAndTheTournamentG
         std::optional<int> culpritSlot; // in the match of seed 1
     };
     for (const Case &c :
-         {Case{"fault_abort", "300", "the runner crashed with SIGABRT", std::nullopt},
+         {Case{"fault_kill", "300", "the runner crashed with SIGKILL", std::nullopt},
           Case{"fault_exit", "300", "the runner exited with status 7", std::nullopt},
-          Case{"fault_hang", "2", "exceeded the match time limit of 2 s", std::nullopt},
+          Case{"fault_spin", "2", "exceeded the match time limit of 2 s", std::nullopt},
           Case{"c_no_exec", "300", "did not load", 1}}) {
         TemporaryFolder folder;
         const std::string db = folder / "results.sqlite";

@@ -114,14 +114,15 @@ TEST(WindowsCallContract, ExecAIPopsItsArgumentsAndKeepsCalleeSavedRegisters) {
     for (const std::filesystem::path &file : WellBehavedColonies()) {
         const std::string name = file.filename().string();
         Arena arena(7);
-        RecordingSink sink;
-        ASSERT_TRUE(LoadAI(arena.AISlots[0], file.parent_path(), name, sink)) << name;
+        ASSERT_EQ(LoadAI(arena.AISlots[0], file.parent_path(), name).Outcome, LoadOutcome::Loaded)
+            << name;
         GenerateNew(arena);
         TAnt &ant = *arena.AntOn(TeamHomes[0]);
         TAntApi api;
         FillAntApi(api, ant);
         ExecAICallRecord record{};
         auto call = [&] { CallExecAIRecorded(arena.AISlots[0].Entry, &api, &ant.Memory, &record); };
+        const SteppedAntScope stepped(ant);
         ASSERT_EQ(RunGuardedCall(call), "") << name;
         EXPECT_EQ(record.EspAfter - record.EspBefore, 260U) << name;
         EXPECT_EQ(record.Ebx, kEbxMarker) << name;

@@ -5,7 +5,6 @@
 #include "ai_slots.h"
 #include "fault_guard.h"
 #include "frame.h"
-#include "plugin_fault.h"
 #include "win_fault_modes.h"
 
 #include <gtest/gtest.h>
@@ -67,13 +66,9 @@ int *volatile nowhere = nullptr;
 
 // Runs one frame that must fault; returns the fault's text.
 std::string FaultingFrame(Arena &arena) {
-    try {
-        RunFrame(arena);
-    } catch (const PluginFault &fault) {
-        return fault.what();
-    }
-    ADD_FAILURE() << "the frame did not fault";
-    return {};
+    const FrameReport report = RunFrame(arena);
+    EXPECT_TRUE(report.Faulted()) << "the frame did not fault";
+    return report.Fault;
 }
 
 void ExpectNormalFrame(OneColonyArena &colony) {
@@ -81,7 +76,7 @@ void ExpectNormalFrame(OneColonyArena &colony) {
     ant.Memory.Bytes[WIN_FAULT_MODE] = WIN_FAULT_NONE;
     const uint8_t callsBefore = ant.Memory.Bytes[WIN_FAULT_CALLS];
     const int32_t energyBefore = ant.Energy;
-    EXPECT_NO_THROW(RunFrame(colony.arena));
+    EXPECT_FALSE(RunFrame(colony.arena).Faulted());
     EXPECT_EQ(ant.Memory.Bytes[WIN_FAULT_CALLS], callsBefore + 1);
     EXPECT_LT(ant.Energy, energyBefore);
 }
@@ -99,7 +94,7 @@ TEST(WindowsFaultGuard, EachFaultEndsTheFrameAndTheNextFrameRuns) {
         EXPECT_NE(text.find("failed in ExecAI at frame 1 with exception "), std::string::npos)
             << fault.label << ": " << text;
         if (watch.First() == fault.code) {
-            EXPECT_NE(text.find(std::string("with ") + fault.description + "."), std::string::npos)
+            EXPECT_NE(text.find(std::string("with ") + fault.description + ";"), std::string::npos)
                 << fault.label << ": " << text;
         } else {
             std::printf("note: %s raised exception 0x%08lX here, not 0x%08lX; not named\n",
@@ -118,7 +113,7 @@ TEST(WindowsFaultGuard, PluginsOwnHandlersComeFirst) {
     OneColonyArena colony("win_fault");
     TAnt &ant = colony.Ant();
     ant.Memory.Bytes[WIN_FAULT_MODE] = WIN_FAULT_HANDLED_INSIDE;
-    EXPECT_NO_THROW(RunFrame(colony.arena));
+    EXPECT_FALSE(RunFrame(colony.arena).Faulted());
     EXPECT_EQ(ant.Memory.Bytes[WIN_FAULT_MARK], WIN_FAULT_MARK_HANDLED);
     EXPECT_EQ(ant.Memory.Bytes[WIN_FAULT_CALLS], 1);
 
@@ -172,24 +167,33 @@ TEST(WindowsFaultGuard, NestedGuardsEachTakeTheirOwnFault) {
     EXPECT_NE(innerText.find("exception "), std::string::npos) << innerText;
 }
 
+// An operation called through the table of another ant ends the call as a
+// fault raised by the host itself.
+TEST(WindowsFaultGuard, OperationThroughAnotherAntsTableIsAFault) {
+    OneColonyArena colony("fault_stale_table");
+    auto &other = colony.arena.AntGrid[CellIndex(TCell{60, 60})];
+    other = std::make_unique<TAnt>(colony.arena, 1000, 0);
+    const std::string text = FaultingFrame(colony.arena);
+    EXPECT_NE(text.find("with an operation called through the table of an ant that is not being "
+                        "stepped; its ant was at cell (60, 60)."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(other->Memory.Bytes[1], 0);
+}
+
 // A fault inside AIInfo ends the Load: the slot keeps the library and its
 // entry but not the new record; loading goes on afterwards.
 TEST(WindowsFaultGuard, FaultInAIInfoEndsTheLoad) {
     TAISlots slots;
     SetShortString(slots[0].Info.Name, "before");
-    RecordingSink sink;
-    try {
-        LoadAI(slots[0], TestColonyFolder(), "win_info_fault.dll", sink);
-        ADD_FAILURE() << "AIInfo did not fault";
-    } catch (const PluginFault &fault) {
-        EXPECT_NE(std::string(fault.what()).find("failed in AIInfo with exception "),
-                  std::string::npos)
-            << fault.what();
-    }
+    const LoadResult result = LoadAI(slots[0], TestColonyFolder(), "win_info_fault.dll");
+    EXPECT_EQ(result.Outcome, LoadOutcome::Faulted);
+    EXPECT_NE(result.Message.find("failed in AIInfo with exception "), std::string::npos)
+        << result.Message;
     EXPECT_NE(slots[0].Module, nullptr);
     EXPECT_NE(slots[0].Entry, nullptr);
     EXPECT_EQ(SlotName(slots[0]), "before");
-    EXPECT_TRUE(LoadAI(slots[1], TestColonyFolder(), "win_fault.dll", sink));
+    EXPECT_EQ(LoadAI(slots[1], TestColonyFolder(), "win_fault.dll").Outcome, LoadOutcome::Loaded);
     EXPECT_EQ(SlotName(slots[1]), "Windows faults");
     UnloadAI(slots[0]);
     UnloadAI(slots[1]);

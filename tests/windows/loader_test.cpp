@@ -88,10 +88,9 @@ TEST(WindowsLoader, FailedLoadsShowOneMessageAndLeaveTheSlotEmpty) {
     for (const LoadFailure &failure : failures) {
         TAISlot slot;
         SetShortString(slot.Info.Name, "before");
-        RecordingSink sink;
-        EXPECT_FALSE(LoadAI(slot, TestColonyFolder(), failure.file, sink)) << failure.label;
-        ASSERT_EQ(sink.Messages.size(), 1U) << failure.label;
-        EXPECT_EQ(sink.Messages[0], failure.message + "\r\n\r\n" + SystemText(failure.code))
+        const LoadResult result = LoadAI(slot, TestColonyFolder(), failure.file);
+        EXPECT_EQ(result.Outcome, LoadOutcome::Failed) << failure.label;
+        EXPECT_EQ(result.Message, failure.message + "\r\n\r\n" + SystemText(failure.code))
             << failure.label;
         EXPECT_EQ(slot.Module, nullptr) << failure.label;
         EXPECT_EQ(slot.Entry, nullptr) << failure.label;
@@ -102,8 +101,7 @@ TEST(WindowsLoader, FailedLoadsShowOneMessageAndLeaveTheSlotEmpty) {
 // A library without ExecAI is released at once.
 TEST(WindowsLoader, LibraryWithoutExecAIIsReleased) {
     TAISlot slot;
-    RecordingSink sink;
-    ASSERT_FALSE(LoadAI(slot, TestColonyFolder(), "win_no_exec.dll", sink));
+    ASSERT_EQ(LoadAI(slot, TestColonyFolder(), "win_no_exec.dll").Outcome, LoadOutcome::Failed);
     EXPECT_EQ(GetModuleHandleA(ColonyPath("win_no_exec.dll").c_str()), nullptr);
 }
 
@@ -116,9 +114,9 @@ TEST(WindowsLoader, LoadsWithAndWithoutAIInfoAndReleasesOnUnload) {
                           {"win_register_probe.dll", "win_register_probe.dll"}};
     for (const Case &loaded : cases) {
         TAISlot slot;
-        RecordingSink sink;
-        ASSERT_TRUE(LoadAI(slot, TestColonyFolder(), loaded.file, sink)) << loaded.file;
-        EXPECT_TRUE(sink.Messages.empty()) << loaded.file;
+        const LoadResult result = LoadAI(slot, TestColonyFolder(), loaded.file);
+        ASSERT_EQ(result.Outcome, LoadOutcome::Loaded) << loaded.file << ": " << result.Message;
+        EXPECT_TRUE(result.Message.empty()) << loaded.file;
         EXPECT_EQ(GetModuleHandleA(ColonyPath(loaded.file).c_str()), slot.Module) << loaded.file;
         EXPECT_NE(slot.Entry, nullptr) << loaded.file;
         EXPECT_EQ(SlotName(slot), loaded.name) << loaded.file;

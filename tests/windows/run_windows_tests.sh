@@ -1,7 +1,8 @@
 #!/bin/bash
-# Cross-builds the 32-bit Windows programs, sample colonies and tests with
-# MinGW-w64 (no Qt) and runs the tests under Wine; the runner's output is
-# compared with that of the Linux build.
+# Cross-builds the 32-bit Windows programs (the runner and the window), the
+# sample colonies and the tests with MinGW-w64 (no Qt) and runs the tests
+# under Wine; the runner's output and the window's field picture are compared
+# with those of the Linux build.
 # Usage: run_windows_tests.sh LINUX_BUILD WINDOWS_BUILD [JOBS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -31,7 +32,8 @@ cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DFORMICOR_BUILD_APP=OFF -DFORMICOR_BUILD_BENCH=OFF \
     -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DFORMICOR_NATIVE_BUILD_DIR="$linux_build" \
     -DFORMICOR_ZSTD_ROOT="$zstd"
-cmake --build "$windows_build" -j "$jobs" --target formicor-run formicor_windows_tests
+cmake --build "$windows_build" -j "$jobs" --target formicor-run formicor_windows_tests \
+    formicor_win32 formicor_window_tests formicor_window_picture formicor_close_window
 
 status=0
 ctest --test-dir "$windows_build/tests/windows" --output-on-failure --no-tests=error || status=$?

@@ -38,10 +38,9 @@ std::string SystemText(DWORD code) {
 }
 
 OneColonyArena::OneColonyArena(const std::string &colony, uint64_t seed) : arena(seed) {
-    RecordingSink sink;
-    if (!LoadAI(arena.AISlots[0], TestColonyFolder(), TestColonyFile(colony), sink)) {
-        throw std::runtime_error(
-            colony + " did not load: " + (sink.Messages.empty() ? "" : sink.Messages.front()));
+    const LoadResult result = LoadAI(arena.AISlots[0], TestColonyFolder(), TestColonyFile(colony));
+    if (result.Outcome != LoadOutcome::Loaded) {
+        throw std::runtime_error(colony + " did not load: " + result.Message);
     }
     GenerateNew(arena);
 }

@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #if !defined(__i386__)
 #error "This guard registers in the exception chain of 32-bit x86 Windows (fs:[0])"
@@ -74,7 +75,15 @@ constexpr ExceptionName kExceptionNames[] = {
     {EXCEPTION_BREAKPOINT, "EXCEPTION_BREAKPOINT (breakpoint)"},
 };
 
+// Raised by FailGuardedCall; hostFailure holds its description.
+constexpr DWORD kFailedByHost = 0xE0464D31;
+thread_local const char *hostFailure = nullptr;
+thread_local int guardDepth = 0;
+
 std::string ExceptionDescription(DWORD code) {
+    if (code == kFailedByHost && hostFailure != nullptr) {
+        return hostFailure;
+    }
     for (const ExceptionName &name : kExceptionNames) {
         if (name.code == code) {
             return std::string("exception ") + name.text;
@@ -90,21 +99,38 @@ std::string ExceptionDescription(DWORD code) {
 
 // The C++ exceptions of this program unwind by tables, not through the
 // structured exception chain, so the guard's record does not disturb them.
+// The time limit is not enforced here: a call runs until it returns.
 std::string RunGuarded(void (*call)(void *), void *data) {
+    if (!FaultGuardEnabled()) {
+        call(data);
+        return {};
+    }
     GuardFrame frame{};
     frame.previous = ChainHead();
     frame.handler = reinterpret_cast<void *>(&OnUnhandledException);
     if (__builtin_setjmp(frame.resume) == 0) {
         SetChainHead(&frame);
+        ++guardDepth;
         std::string failure = CallCatchingExceptions(call, data);
+        --guardDepth;
         SetChainHead(frame.previous);
         return failure;
     }
+    --guardDepth;
     SetChainHead(frame.previous);
     if (frame.code == EXCEPTION_STACK_OVERFLOW) {
         _resetstkoflw(); // puts back the guard page the overflow used up
     }
     return ExceptionDescription(frame.code);
+}
+
+void FailGuardedCall(const char *description) {
+    if (guardDepth > 0) {
+        hostFailure = description;
+        RaiseException(kFailedByHost, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    }
+    std::fprintf(stderr, "formicor: %s, outside any plug-in call\n", description);
+    std::abort();
 }
 
 } // namespace formicor

@@ -30,6 +30,10 @@ const char *LibrarySuffix() {
     return ".dll";
 }
 
+const char *FolderSeparators() {
+    return "/\\";
+}
+
 const char *MessageLineBreak() {
     return "\r\n";
 }

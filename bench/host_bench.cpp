@@ -1,0 +1,121 @@
+#include "ant_api_table.h"
+#include "arena.h"
+#include "arena_generation.h"
+#include "bench_colonies.h"
+#include "frame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+#include <time.h>
+
+// The cost of an ant step to the host, against the floor every host of this
+// plug-in contract has: the colony's ExecAI called with a ready table.
+namespace formicor::bench {
+
+namespace {
+
+constexpr const char *kIdleColony = "bench_idle";
+constexpr int kHostAnts = 1000;
+// Enough for every frame a benchmark runs: no ant dies of its upkeep.
+constexpr int32_t kLastingEnergy = 1 << 30;
+
+// The CPU time of this thread, so that time the machine gives to other work
+// does not count.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A generated field whose team 0 runs the idle colony, with count of its
+// ants placed directly on distinct cells.
+std::unique_ptr<Arena> IdleField(int count) {
+    auto arena = std::make_unique<Arena>(4);
+    GenerateNew(*arena);
+    arena->AntGrid = {};
+    for (int placed = 0; placed < count;) {
+        const auto cell = static_cast<int32_t>(arena->Rng.Random(kCellCount));
+        auto &entry = arena->AntGrid[cell];
+        if (entry == nullptr) {
+            entry = std::make_unique<TAnt>(*arena, kLastingEnergy, 0);
+            ++placed;
+        }
+    }
+    if (!LoadBenchColony(arena->AISlots[0], kIdleColony)) {
+        return nullptr;
+    }
+    return arena;
+}
+
+// The idle colony's ExecAI, called through a prepared table and nothing else.
+void BM_BareExecAI(benchmark::State &state) {
+    const std::unique_ptr<Arena> arena = IdleField(1);
+    if (arena == nullptr) {
+        state.SkipWithError("the idle colony could not be loaded");
+        return;
+    }
+    const TExecAIProc entry = arena->AISlots[0].Entry;
+    TAnt ant(*arena, kLastingEnergy, 0);
+    TAntApi api;
+    FillAntApi(api, ant);
+    TAntMemory memory{};
+    for (auto _ : state) {
+        entry(api, &memory);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareExecAI);
+
+// Whole frames of the idle colony with 1,000 ants on the field, reported as
+// time per ant step: the frame's CPU time less that of the same field without
+// ants, divided by the ants. Each iteration also times as many bare calls,
+// so that host_per_bare compares the two under the same conditions.
+void BM_HostAntStep(benchmark::State &state) {
+    const std::unique_ptr<Arena> crowded = IdleField(kHostAnts);
+    const std::unique_ptr<Arena> empty = IdleField(0);
+    if (crowded == nullptr || empty == nullptr) {
+        state.SkipWithError("the idle colony could not be loaded");
+        return;
+    }
+    const TExecAIProc entry = crowded->AISlots[0].Entry;
+    TAnt ant(*crowded, kLastingEnergy, 0);
+    TAntApi api;
+    FillAntApi(api, ant);
+    TAntMemory memory{};
+    double hostSeconds = 0;
+    double bareSeconds = 0;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        const FrameReport report = RunFrame(*crowded);
+        if (report.Faulted()) {
+            state.SkipWithError(report.Fault.c_str());
+            break;
+        }
+        const double crowdedDone = ThreadSeconds();
+        RunFrame(*empty);
+        const double emptyDone = ThreadSeconds();
+        for (int i = 0; i < kHostAnts; ++i) {
+            entry(api, &memory);
+            benchmark::ClobberMemory();
+        }
+        const double bareDone = ThreadSeconds();
+        const double host = std::max(0.0, (crowdedDone - start) - (emptyDone - crowdedDone));
+        hostSeconds += host;
+        bareSeconds += bareDone - emptyDone;
+        state.SetIterationTime(host / kHostAnts);
+    }
+    state.counters["bare_ns"] =
+        benchmark::Counter(bareSeconds * 1e9 / kHostAnts / static_cast<double>(state.iterations()));
+    state.counters["host_per_bare"] =
+        benchmark::Counter(bareSeconds > 0 ? hostSeconds / bareSeconds : 0);
+}
+// The time counted is one ant's share of a frame: a thousandth of the
+// minimum time measures about half a second of frames.
+BENCHMARK(BM_HostAntStep)->UseManualTime()->MinTime(0.5 / kHostAnts);
+
+} // namespace
+
+} // namespace formicor::bench

@@ -1,0 +1,116 @@
+// formicor-window-bench: frames a second of the real window at its fastest
+// speed, under Qt's offscreen platform, with the sample colonies once (four
+// colonies) and three times over (twelve), with and without the statistics
+// window open. Each frame runs the simulation, rebuilds the colony panel and
+// the inspector, records the history and repaints the field.
+#include "arena.h"
+#include "arena_window.h"
+#include "message_boxes.h"
+#include "window_shortcuts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace formicor::bench {
+
+namespace {
+
+constexpr int kWarmUpFrames = 300;
+constexpr int kFramesPerIteration = 100;
+
+class PrintedMessages : public MessageBoxes {
+  public:
+    void Show(QWidget &, MessageKind, const QString &text) override {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    QString AskSaveFileName(QWidget &, const QString &) override { return {}; }
+};
+
+std::vector<std::string> SampleFiles(int copies) {
+    std::vector<std::string> files;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (const char *sample : {"castes", "gatherer", "raider", "trail_maker"}) {
+            files.push_back(std::string(FORMICOR_SAMPLE_COLONY_DIR) + "/" + sample + ".so");
+        }
+    }
+    return files;
+}
+
+// Lets the event loop run the window's frames until the frame counter
+// reaches target.
+void RunUntil(const TfrmArena &window, int32_t target) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (window.CurrentArena().StepCount >= target || !window.tmrFrames->isActive()) {
+            loop.quit();
+        }
+    });
+    poll.start(0);
+    loop.exec();
+}
+
+void BM_WindowFastest(benchmark::State &state) {
+    const int copies = static_cast<int>(state.range(0));
+    const bool statistics = state.range(1) != 0;
+    PrintedMessages boxes;
+    TfrmArena window(FORMICOR_SAMPLE_COLONY_DIR, boxes);
+    window.show();
+    window.StartContest(1, SampleFiles(copies));
+    if (statistics) {
+        window.ShowStatistics();
+    }
+    while (window.Shortcuts().Speed().Rate() != 0) {
+        window.Shortcuts().Faster();
+    }
+    RunUntil(window, kWarmUpFrames);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int32_t start = window.CurrentArena().StepCount;
+        RunUntil(window, start + kFramesPerIteration);
+        frames += window.CurrentArena().StepCount - start;
+    }
+    if (!window.tmrFrames->isActive()) {
+        state.SkipWithError("the frame timer stopped");
+    }
+    int ants = 0;
+    for (const auto &ant : window.CurrentArena().AntGrid) {
+        ants += ant != nullptr ? 1 : 0;
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["ants"] = ants;
+}
+BENCHMARK(BM_WindowFastest)
+    ->ArgNames({"colonies_x4", "statistics"})
+    ->Args({1, 0})
+    ->Args({3, 0})
+    ->Args({1, 1})
+    ->Args({3, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+} // namespace
+
+} // namespace formicor::bench
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,121 @@
+#include "window_shortcuts.h"
+
+#include "arena_window.h"
+#include "field_view.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QTimer>
+
+namespace formicor {
+
+WindowShortcuts::WindowShortcuts(TfrmArena &window) : QObject(&window), window_(window) {
+    menu_ = new QMenu(&window);
+    liveActions_.push_back(
+        AddAction(QStringLiteral("Statistics"), {Qt::Key_F2}, &WindowShortcuts::ShowStatistics));
+    menu_->addSeparator();
+    liveActions_.push_back(AddAction(
+        QStringLiteral("Faster"), {Qt::Key_Plus, Qt::Key_Equal, Qt::KeypadModifier | Qt::Key_Plus},
+        &WindowShortcuts::Faster));
+    liveActions_.push_back(AddAction(QStringLiteral("Slower"),
+                                     {Qt::Key_Minus, Qt::KeypadModifier | Qt::Key_Minus},
+                                     &WindowShortcuts::Slower));
+    liveActions_.push_back(AddAction(QStringLiteral("10 frames a second"),
+                                     {Qt::Key_0, Qt::KeypadModifier | Qt::Key_0},
+                                     &WindowShortcuts::NormalSpeed));
+    QAction *pause = AddAction(QStringLiteral("Pause (field focused)"), {Qt::Key_Space},
+                               &WindowShortcuts::TogglePause);
+    // Space keeps its meaning on the buttons and check boxes.
+    pause->setShortcutContext(Qt::WidgetShortcut);
+    window.removeAction(pause);
+    window.pbxField->addAction(pause);
+    liveActions_.push_back(pause);
+    liveActions_.push_back(AddAction(QStringLiteral("Step"),
+                                     {Qt::Key_Period, Qt::KeypadModifier | Qt::Key_Period},
+                                     &WindowShortcuts::Step));
+    menu_->addSeparator();
+    AddAction(QStringLiteral("Reread plug-in folder"), {Qt::Key_F5},
+              &WindowShortcuts::RereadPluginFolder);
+
+    window.pbxField->setFocusPolicy(Qt::ClickFocus);
+    window.pbxField->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(window.pbxField, &QWidget::customContextMenuRequested, this,
+            &WindowShortcuts::ShowFieldMenu);
+    connect(window.chkPause, &QCheckBox::toggled, this, &WindowShortcuts::ShowCaption);
+}
+
+// The shortcuts work wherever the program has the focus, the statistics
+// window included; an open message box blocks them.
+QAction *WindowShortcuts::AddAction(const QString &text, const QList<QKeySequence> &keys,
+                                    void (WindowShortcuts::*handler)()) {
+    auto *action = new QAction(text, &window_);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    connect(action, &QAction::triggered, this, handler);
+    window_.addAction(action);
+    menu_->addAction(action);
+    return action;
+}
+
+void WindowShortcuts::EnterViewerMode() {
+    for (QAction *action : liveActions_) {
+        action->setEnabled(false);
+    }
+}
+
+void WindowShortcuts::Faster() {
+    if (speed_.Faster()) {
+        SpeedChanged();
+    }
+}
+
+void WindowShortcuts::Slower() {
+    if (speed_.Slower()) {
+        SpeedChanged();
+    }
+}
+
+void WindowShortcuts::NormalSpeed() {
+    speed_.Reset();
+    SpeedChanged();
+}
+
+void WindowShortcuts::ShowStatistics() {
+    window_.ShowStatistics();
+}
+
+void WindowShortcuts::TogglePause() {
+    window_.chkPause->click();
+}
+
+void WindowShortcuts::Step() {
+    window_.btnStepClick();
+}
+
+void WindowShortcuts::RereadPluginFolder() {
+    window_.RereadPluginFolder();
+}
+
+// Only the period changes: a running timer runs on at the new rate, a
+// stopped one stays stopped.
+void WindowShortcuts::SpeedChanged() {
+    QTimer &timer = *window_.tmrFrames;
+    if (timer.isActive()) {
+        timer.start(speed_.IntervalMs());
+    } else {
+        timer.setInterval(speed_.IntervalMs());
+    }
+    ShowCaption();
+}
+
+void WindowShortcuts::ShowCaption() {
+    window_.setWindowTitle(
+        QString::fromStdString(WindowCaption(speed_, window_.chkPause->isChecked())));
+}
+
+void WindowShortcuts::ShowFieldMenu(const QPoint &position) {
+    menu_->popup(window_.pbxField->mapToGlobal(position));
+}
+
+} // namespace formicor

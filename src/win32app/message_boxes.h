@@ -1,0 +1,27 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace formicor {
+
+// The two kinds of modal message the window shows: a plain message (plug-in
+// loading failures) and an error report (faults inside plug-ins).
+enum class MessageKind { Information, Error };
+
+// Where the window's message boxes go, so that tests can see the texts.
+class MessageBoxes {
+  public:
+    virtual ~MessageBoxes() = default;
+    // Shows text over owner and returns once the user has closed the box.
+    virtual void Show(HWND owner, MessageKind kind, const std::wstring &text) = 0;
+};
+
+// The system's modal message boxes, captioned with the program's name.
+class ModalMessageBoxes : public MessageBoxes {
+  public:
+    void Show(HWND owner, MessageKind kind, const std::wstring &text) override;
+};
+
+} // namespace formicor

@@ -1,0 +1,116 @@
+#include "window_driver.h"
+
+#include "windows_test_support.h"
+
+namespace formicor::test {
+
+namespace {
+
+constexpr UINT_PTR kBoxWatch = 0x4242;
+
+ClosingMessageBoxes *watching = nullptr;
+
+std::string Utf8(const std::wstring &wide) {
+    if (wide.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+    return text;
+}
+
+BOOL CALLBACK CloseDialog(HWND window, LPARAM) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
+        PostMessageW(window, WM_COMMAND, IDOK, 0);
+    }
+    return TRUE;
+}
+
+// Runs inside the box's own message loop, once the box is up.
+void CALLBACK WatchBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (watching != nullptr && watching->whileOpen) {
+        watching->whileOpen();
+    }
+    EnumThreadWindows(GetCurrentThreadId(), &CloseDialog, 0);
+}
+
+} // namespace
+
+void ClosingMessageBoxes::Show(HWND owner, MessageKind kind, const std::wstring &text) {
+    Boxes.push_back({kind, Utf8(text)});
+    watching = this;
+    SetTimer(nullptr, kBoxWatch, 50, &WatchBox);
+    MessageBoxW(owner, text.c_str(), L"Formicor",
+                MB_OK | (kind == MessageKind::Error ? MB_ICONERROR : MB_ICONINFORMATION));
+    watching = nullptr;
+}
+
+DrivenWindow::DrivenWindow(const std::string &folder, uint64_t seed)
+    : window(std::make_unique<TfrmArena>(folder, boxes, seed)) {}
+
+DrivenWindow::~DrivenWindow() {
+    window.reset();
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+void DispatchWaitingMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void Click(HWND control) {
+    SendMessageW(control, BM_CLICK, 0, 0);
+}
+
+bool SelectPlugins(TfrmArena &window, const std::vector<std::string> &names) {
+    for (const std::string &name : names) {
+        const std::wstring wide(name.begin(), name.end());
+        const LRESULT row = SendMessageW(window.flsAIs, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(wide.c_str()));
+        if (row == LB_ERR) {
+            return false;
+        }
+        SendMessageW(window.flsAIs, LB_SETSEL, TRUE, row);
+    }
+    return true;
+}
+
+std::string WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Utf8(text);
+}
+
+SIZE ClientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right - client.left, client.bottom - client.top};
+}
+
+RECT PlaceInParent(HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT *>(&place), 2);
+    return {place.left, place.top, place.right - place.left, place.bottom - place.top};
+}
+
+std::string TestColonies() {
+    return TestColonyFolder().string();
+}
+
+} // namespace formicor::test

@@ -1,0 +1,382 @@
+// The Windows arena window, driven through its messages under Wine.
+#include "window_driver.h"
+
+#include "arena.h"
+#include "teams.h"
+#include "test_colonies.h"
+
+#include <gtest/gtest.h>
+
+namespace formicor::test {
+namespace {
+
+struct Placement {
+    const char *name;
+    HWND TfrmArena::*control;
+    HWND TfrmArena::*parent;
+    RECT place; // left, top, width, height
+    const char *caption;
+};
+
+TEST(Win32Window, CaptionClientAreaAndInitialTexts) {
+    DrivenWindow window(TestColonies());
+    EXPECT_EQ(WindowText(window->frmArena), "Formicor v2");
+    const SIZE client = ClientSize(window->frmArena);
+    EXPECT_EQ(client.cx, 817);
+    EXPECT_EQ(client.cy, 512);
+    EXPECT_EQ(GetWindowLongW(window->frmArena, GWL_STYLE) & WS_THICKFRAME, 0);
+    EXPECT_EQ(window->rtfStats.Lines(), (TextLines{{"X: 0; Y: 0", std::nullopt}}));
+    EXPECT_TRUE(window->rtfColonies.Lines().empty());
+    EXPECT_EQ(window->memLog.Text(), L"");
+}
+
+TEST(Win32Window, EveryControlAtItsPlaceWithItsCaption) {
+    DrivenWindow window(TestColonies());
+    const Placement table[] = {
+        {"pnlControls", &TfrmArena::pnlControls, &TfrmArena::frmArena, {512, 0, 153, 512}, ""},
+        {"lblSteps", &TfrmArena::lblSteps, &TfrmArena::pnlControls, {1, 1, 152, 16}, "Steps: 0"},
+        {"lblFood", &TfrmArena::lblFood, &TfrmArena::pnlControls, {1, 14, 152, 16}, "Food: 0"},
+        {"chkHideScents",
+         &TfrmArena::chkHideScents,
+         &TfrmArena::pnlControls,
+         {8, 428, 137, 17},
+         "Hide scents"},
+        {"btnStart", &TfrmArena::btnStart, &TfrmArena::pnlControls, {8, 448, 137, 25}, "Restart"},
+        {"btnQuit", &TfrmArena::btnQuit, &TfrmArena::pnlControls, {8, 480, 105, 25}, "Quit"},
+        {"btnAntpanel", &TfrmArena::btnAntpanel, &TfrmArena::pnlControls, {120, 479, 25, 25}, "<<"},
+        {"pnlAnts", &TfrmArena::pnlAnts, &TfrmArena::frmArena, {664, 0, 153, 512}, ""},
+        {"flsAIs", &TfrmArena::flsAIs, &TfrmArena::pnlAnts, {0, 0, 153, 441}, ""},
+        {"btnLoad", &TfrmArena::btnLoad, &TfrmArena::pnlAnts, {8, 448, 137, 25}, "Load"},
+        {"btnStep", &TfrmArena::btnStep, &TfrmArena::pnlAnts, {64, 480, 81, 25}, "Step"},
+        {"chkPause", &TfrmArena::chkPause, &TfrmArena::pnlAnts, {8, 484, 137, 17}, "Pause"},
+    };
+    for (const Placement &row : table) {
+        HWND control = (*window).*row.control;
+        EXPECT_EQ(GetParent(control), (*window).*row.parent) << row.name;
+        const RECT place = PlaceInParent(control);
+        EXPECT_EQ(place.left, row.place.left) << row.name;
+        EXPECT_EQ(place.top, row.place.top) << row.name;
+        EXPECT_EQ(place.right, row.place.right) << row.name;
+        EXPECT_EQ(place.bottom, row.place.bottom) << row.name;
+        EXPECT_EQ(WindowText(control), row.caption) << row.name;
+    }
+    const std::pair<HWND, RECT> views[] = {
+        {window->pbxField.Handle(), {0, 0, 512, 512}},
+        {window->rtfStats.Handle(), {1, 28, 152, 85}},
+        {window->rtfColonies.Handle(), {1, 112, 152, 201}},
+        {window->memLog.Handle(), {1, 312, 152, 113}},
+    };
+    for (const auto &[view, expected] : views) {
+        const RECT place = PlaceInParent(view);
+        EXPECT_EQ(place.left, expected.left);
+        EXPECT_EQ(place.top, expected.top);
+        EXPECT_EQ(place.right, expected.right);
+        EXPECT_EQ(place.bottom, expected.bottom);
+    }
+    EXPECT_TRUE(GetWindowLongW(window->memLog.Handle(), GWL_STYLE) & WS_VSCROLL);
+    EXPECT_TRUE(GetWindowLongW(window->flsAIs, GWL_STYLE) & LBS_MULTIPLESEL);
+    EXPECT_EQ(SendMessageW(window->flsAIs, LB_GETITEMHEIGHT, 0, 0), 16);
+}
+
+TEST(Win32Window, TabOrderWithinThePanels) {
+    DrivenWindow window(TestColonies());
+    const HWND order[] = {window->btnStart,        window->rtfStats.Handle(),
+                          window->memLog.Handle(), window->btnAntpanel,
+                          window->btnQuit,         window->rtfColonies.Handle(),
+                          window->chkHideScents,   window->flsAIs,
+                          window->btnLoad,         window->btnStep,
+                          window->chkPause,        window->btnStart};
+    for (size_t i = 1; i < std::size(order); ++i) {
+        EXPECT_EQ(GetNextDlgTabItem(window->frmArena, order[i - 1], FALSE), order[i])
+            << "after stop " << i - 1;
+    }
+}
+
+TEST(Win32Window, PanelToggleResizesTheClientArea) {
+    DrivenWindow window(TestColonies());
+    Click(window->btnAntpanel);
+    EXPECT_EQ(WindowText(window->btnAntpanel), ">>");
+    EXPECT_FALSE(IsWindowVisible(window->pnlAnts));
+    EXPECT_EQ(ClientSize(window->frmArena).cx, 665);
+    EXPECT_EQ(ClientSize(window->frmArena).cy, 512);
+    Click(window->btnAntpanel);
+    EXPECT_EQ(WindowText(window->btnAntpanel), "<<");
+    EXPECT_TRUE(IsWindowVisible(window->pnlAnts));
+    EXPECT_EQ(ClientSize(window->frmArena).cx, 817);
+}
+
+TEST(Win32Window, ListShowsTheLibrariesOfItsFolderSorted) {
+    DrivenWindow window(TestColonies());
+    const LRESULT count = SendMessageW(window->flsAIs, LB_GETCOUNT, 0, 0);
+    ASSERT_GT(count, 5);
+    std::wstring previous;
+    for (LRESULT row = 0; row < count; ++row) {
+        std::wstring item(static_cast<size_t>(SendMessageW(window->flsAIs, LB_GETTEXTLEN, row, 0)),
+                          L'\0');
+        SendMessageW(window->flsAIs, LB_GETTEXT, row, reinterpret_cast<LPARAM>(item.data()));
+        EXPECT_EQ(item.substr(item.size() - 4), L".dll");
+        EXPECT_LT(previous, item);
+        previous = item;
+    }
+}
+
+enum class Event {
+    WindowDeactivated,
+    WindowActivated,
+    ApplicationInactive,
+    ApplicationActive,
+    PauseClick,
+    PauseLetterKey,
+    Step,
+    Restart,
+};
+
+void Apply(TfrmArena &window, Event event) {
+    switch (event) {
+    case Event::WindowDeactivated:
+        SendMessageW(window.frmArena, WM_ACTIVATE, WA_INACTIVE, 0);
+        break;
+    case Event::WindowActivated:
+        SendMessageW(window.frmArena, WM_ACTIVATE, WA_ACTIVE, 0);
+        break;
+    case Event::ApplicationInactive:
+        SendMessageW(window.frmArena, WM_ACTIVATEAPP, FALSE, 0);
+        break;
+    case Event::ApplicationActive:
+        SendMessageW(window.frmArena, WM_ACTIVATEAPP, TRUE, 0);
+        break;
+    case Event::PauseClick:
+        Click(window.chkPause);
+        break;
+    case Event::PauseLetterKey:
+        SendMessageW(window.chkPause, WM_CHAR, L'p', 0);
+        break;
+    case Event::Step:
+        Click(window.btnStep);
+        break;
+    case Event::Restart:
+        Click(window.btnStart);
+        break;
+    }
+}
+
+struct RunStopStep {
+    Event event;
+    bool running;
+    int32_t count;
+};
+
+struct RunStopCase {
+    const char *name;
+    std::vector<RunStopStep> steps;
+};
+
+TEST(Win32Window, RunAndStopCounting) {
+    using enum Event;
+    const RunStopCase cases[] = {
+        {"focus lost and regained, both notifications counted once",
+         {{ApplicationInactive, false, 1},
+          {WindowDeactivated, false, 1},
+          {WindowActivated, true, 0},
+          {ApplicationActive, true, 0}}},
+        {"pause, focus lost and regained: still paused",
+         {{PauseClick, false, 1},
+          {ApplicationInactive, false, 2},
+          {ApplicationActive, false, 1},
+          {PauseClick, true, 0}}},
+        {"a letter key on checked Pause counts once more; unchecking resumes",
+         {{PauseClick, false, 1}, {PauseLetterKey, false, 2}, {PauseClick, true, 0}}},
+        {"Step and Restart touch neither the timer nor the count",
+         {{PauseClick, false, 1},
+          {Step, false, 1},
+          {Restart, false, 1},
+          {PauseClick, true, 0},
+          {Step, true, 0}}},
+    };
+    for (const RunStopCase &runStop : cases) {
+        DrivenWindow window(TestColonies());
+        ASSERT_TRUE(window->FramesRunning()) << runStop.name;
+        for (size_t i = 0; i < runStop.steps.size(); ++i) {
+            const RunStopStep &step = runStop.steps[i];
+            Apply(*window, step.event);
+            EXPECT_EQ(window->FramesRunning(), step.running) << runStop.name << ", step " << i;
+            EXPECT_EQ(window->OutstandingDeactivations(), step.count)
+                << runStop.name << ", step " << i;
+        }
+    }
+}
+
+TEST(Win32Window, StepRunsOneFrameAndRestartShowsTheFirstFrame) {
+    DrivenWindow window(TestColonies());
+    Click(window->chkPause);
+    ASSERT_TRUE(SelectPlugins(*window, {"idle.dll"}));
+    Click(window->btnLoad);
+    EXPECT_EQ(WindowText(window->lblSteps), "Steps: 1");
+    Click(window->btnStep);
+    Click(window->btnStep);
+    EXPECT_EQ(WindowText(window->lblSteps), "Steps: 3");
+    EXPECT_EQ(window->CurrentArena().StepCount, 3);
+    Click(window->btnStart);
+    EXPECT_EQ(WindowText(window->lblSteps), "Steps: 1");
+    EXPECT_FALSE(window->FramesRunning());
+    EXPECT_NE(window->CurrentArena().AntGrid[CellIndex(TeamHomes[0])], nullptr);
+}
+
+TEST(Win32Window, LoadFailureBoxStopsFramesWhileOpen) {
+    DrivenWindow window(TestColonies());
+    ASSERT_TRUE(SelectPlugins(*window, {"idle.dll", "win_no_exec.dll", "win_init_refused.dll"}));
+    bool runningWhileOpen = true;
+    int32_t countWhileOpen = 0;
+    BOOL enabledWhileOpen = TRUE;
+    window.boxes.whileOpen = [&] {
+        runningWhileOpen = window->FramesRunning();
+        countWhileOpen = window->OutstandingDeactivations();
+        enabledWhileOpen = IsWindowEnabled(window->frmArena);
+    };
+    Click(window->btnLoad);
+    // In list order: win_init_refused.dll in slot 1, win_no_exec.dll in slot 2.
+    ASSERT_EQ(window.boxes.Boxes.size(), 2U);
+    EXPECT_EQ(window.boxes.Boxes[0].Text.rfind(
+                  "an error occured while loading win_init_refused.dll\r\n\r\n", 0),
+              0U);
+    EXPECT_EQ(window.boxes.Boxes[1].Text.rfind("Couldnt find ExecAI in target DLL\r\n\r\n", 0), 0U);
+    EXPECT_FALSE(runningWhileOpen);
+    EXPECT_GE(countWhileOpen, 1);
+    EXPECT_FALSE(enabledWhileOpen);
+    EXPECT_TRUE(window->FramesRunning());
+    EXPECT_EQ(window->OutstandingDeactivations(), 0);
+    EXPECT_NE(window->CurrentArena().AISlots[0].Module, nullptr);
+    EXPECT_EQ(window->CurrentArena().AISlots[1].Module, nullptr);
+    EXPECT_EQ(window->CurrentArena().AISlots[2].Module, nullptr);
+}
+
+TEST(Win32Window, BoxOverPausedWindowLeavesItPaused) {
+    DrivenWindow window(TestColonies());
+    Click(window->chkPause);
+    ASSERT_TRUE(SelectPlugins(*window, {"win_no_exec.dll"}));
+    int32_t countWhileOpen = 0;
+    window.boxes.whileOpen = [&] { countWhileOpen = window->OutstandingDeactivations(); };
+    Click(window->btnLoad);
+    ASSERT_EQ(window.boxes.Boxes.size(), 1U);
+    EXPECT_EQ(countWhileOpen, 2);
+    EXPECT_FALSE(window->FramesRunning());
+    EXPECT_EQ(window->OutstandingDeactivations(), 1);
+}
+
+TEST(Win32Window, FaultingColonyEndsTheFrameWithAnErrorBox) {
+    DrivenWindow window(TestColonies());
+    Click(window->chkPause);
+    ASSERT_TRUE(SelectPlugins(*window, {"frame_fault_third_step.dll"}));
+    Click(window->btnLoad);
+    Click(window->btnStep);
+    EXPECT_TRUE(window.boxes.Boxes.empty());
+    Click(window->btnStep);
+    ASSERT_EQ(window.boxes.Boxes.size(), 1U);
+    EXPECT_EQ(window.boxes.Boxes[0].Kind, MessageKind::Error);
+    EXPECT_EQ(window.boxes.Boxes[0].Text.rfind(
+                  "The plug-in of FaultsThirdStep (team 0) failed in ExecAI at frame 3", 0),
+              0U)
+        << window.boxes.Boxes[0].Text;
+    EXPECT_EQ(WindowText(window->lblSteps), "Steps: 3");
+    EXPECT_FALSE(window->FramesRunning());
+    EXPECT_EQ(window->OutstandingDeactivations(), 1);
+    Click(window->btnStep);
+    EXPECT_EQ(WindowText(window->lblSteps), "Steps: 4");
+}
+
+TEST(Win32Window, ReadOutsShowColoniesInTeamColoursAndAnsiNames) {
+    DrivenWindow window(TestColonies());
+    Click(window->chkPause);
+    ASSERT_TRUE(SelectPlugins(*window, {"app_logger.dll", "render_latin1_name.dll"}));
+    Click(window->btnLoad);
+    const TextLines &panel = window->rtfColonies.Lines();
+    ASSERT_EQ(panel.size(), 8U);
+    EXPECT_EQ(panel[0], (TextLine{"Logger", TeamColors[0].Packed()}));
+    EXPECT_EQ(panel[1], (TextLine{"  At: 1", std::nullopt}));
+    // The name's last byte is e acute in the ANSI code page.
+    EXPECT_EQ(panel[4], (TextLine{"Fourmi\xC3\xA9", TeamColors[1].Packed()}));
+    EXPECT_EQ(window->memLog.Text(), L"DLL: Logger at work");
+    Click(window->btnStep);
+    EXPECT_EQ(window->memLog.Text(), L"DLL: Logger at work\r\nDLL: Logger at work");
+
+    const TCell home = TeamHomes[1];
+    SendMessageW(window->pbxField.Handle(), WM_MOUSEMOVE, 0,
+                 MAKELPARAM(home.X * 8 + 7, home.Y * 8 + 3));
+    const TextLines &inspector = window->rtfStats.Lines();
+    ASSERT_GE(inspector.size(), 2U);
+    EXPECT_EQ(inspector[0].Text, "X: " + std::to_string(home.X) + "; Y: " + std::to_string(home.Y));
+    EXPECT_EQ(inspector[1].Text, "Ant of Fourmi\xC3\xA9");
+}
+
+TEST(Win32Window, InspectorFollowsTheFramesUnderARestingPointer) {
+    DrivenWindow window(TestColonies());
+    Click(window->chkPause);
+    ASSERT_TRUE(SelectPlugins(*window, {"idle.dll"}));
+    Click(window->btnLoad);
+    const TCell home = TeamHomes[0];
+    POINT resting{home.X * 8 + 2, home.Y * 8 + 5};
+    ClientToScreen(window->pbxField.Handle(), &resting);
+    ASSERT_TRUE(SetCursorPos(resting.x, resting.y));
+    Click(window->btnStep);
+    const TextLines &inspector = window->rtfStats.Lines();
+    ASSERT_GE(inspector.size(), 3U);
+    EXPECT_EQ(inspector[0].Text, "X: " + std::to_string(home.X) + "; Y: " + std::to_string(home.Y));
+    EXPECT_EQ(inspector[1].Text, "Ant of Idle");
+    EXPECT_EQ(inspector[2].Text.rfind("  E: ", 0), 0U);
+    EXPECT_NE(inspector[2].Text.find("; T: 2"), std::string::npos) << inspector[2].Text;
+}
+
+struct KeyCase {
+    std::vector<std::pair<UINT, WPARAM>> keys;
+    const char *caption;
+    bool running;
+};
+
+TEST(Win32Window, SpeedAndPauseKeysShowInTheCaption) {
+    const KeyCase cases[] = {
+        {{{WM_CHAR, L'+'}}, "Formicor v2 - 20 frames/s", true},
+        {{{WM_CHAR, L'+'}, {WM_CHAR, L'+'}, {WM_CHAR, L'+'}, {WM_CHAR, L'+'}},
+         "Formicor v2 - fastest",
+         true},
+        {{{WM_CHAR, L'-'}, {WM_CHAR, L'-'}, {WM_CHAR, L'-'}, {WM_CHAR, L'-'}},
+         "Formicor v2 - 1 frames/s",
+         true},
+        {{{WM_CHAR, L'-'}, {WM_CHAR, L'0'}}, "Formicor v2", true},
+        {{{WM_KEYDOWN, VK_SPACE}}, "Formicor v2 - 10 frames/s, paused", false},
+        {{{WM_KEYDOWN, VK_SPACE}, {WM_KEYUP, VK_SPACE}, {WM_KEYDOWN, VK_SPACE}},
+         "Formicor v2",
+         true},
+    };
+    for (const KeyCase &keyCase : cases) {
+        DrivenWindow window(TestColonies());
+        SetFocus(window->btnStart);
+        for (const auto &[message, key] : keyCase.keys) {
+            const MSG posted{window->btnStart, message, key, 0, 0, {}};
+            EXPECT_TRUE(window->HandleShortcut(posted));
+        }
+        EXPECT_EQ(WindowText(window->frmArena), keyCase.caption);
+        EXPECT_EQ(window->FramesRunning(), keyCase.running) << keyCase.caption;
+    }
+}
+
+TEST(Win32Window, StepKeyRunsOneFrameAndListKeepsItsKeys) {
+    DrivenWindow window(TestColonies());
+    Click(window->chkPause);
+    SetFocus(window->btnStart);
+    const int32_t before = window->CurrentArena().StepCount;
+    EXPECT_TRUE(window->HandleShortcut(MSG{window->btnStart, WM_CHAR, L'.', 0, 0, {}}));
+    EXPECT_EQ(window->CurrentArena().StepCount, before + 1);
+    SetFocus(window->flsAIs);
+    EXPECT_FALSE(window->HandleShortcut(MSG{window->flsAIs, WM_CHAR, L'.', 0, 0, {}}));
+    EXPECT_EQ(window->CurrentArena().StepCount, before + 1);
+}
+
+TEST(Win32Window, QuitClosesTheWindow) {
+    DrivenWindow window(TestColonies());
+    Click(window->btnQuit);
+    EXPECT_FALSE(IsWindow(window->frmArena));
+    DispatchWaitingMessages();
+}
+
+} // namespace
+} // namespace formicor::test
