@@ -55,6 +55,8 @@ class Run : public EventLogListener {
         summary_.seconds = elapsed.count();
         if (recorder_ && !recorder_->Writer().Save(*options_.record, summary_.recordError)) {
             Message(summary_.recordError);
+        } else if (options_.record && !recorder_) {
+            Message("no frame ran, so " + *options_.record + " was not written");
         }
         return summary_;
     }

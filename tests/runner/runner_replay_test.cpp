@@ -110,6 +110,28 @@ TEST(RunnerReplayTest, ReplayShowsFaultsAndLogLines) {
     EXPECT_TRUE(Contains(replayed.err, "plug-in fault")) << replayed.err;
 }
 
+// A run that --stop-on-fault ends is recorded up to its last frame; one that
+// --strict ends before any frame writes no file and says so.
+TEST(RunnerReplayTest, RecordingEndsWhereTheRunEnds) {
+    TempReplay stopped("stopped");
+    const RunnerResult live = RunRunner(Concat(
+        {"--seed", "4", "--frames", "300", "--json", "--stop-on-fault", "--record", stopped.Path()},
+        Contest()));
+    ASSERT_EQ(live.exitStatus, 3) << live.err;
+    EXPECT_TRUE(Contains(live.out, "\"fault\": ")) << live.out;
+    const RunnerResult replayed = RunRunner({"--replay", stopped.Path(), "--json"});
+    ASSERT_EQ(replayed.exitStatus, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, live.out);
+    EXPECT_LT(FrameOf(Lines(replayed.out).back()), 300);
+
+    TempReplay strict("strict");
+    const RunnerResult refused =
+        RunRunner({"--strict", "--record", strict.Path(), SampleColony("raider"), "absent.so"});
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_TRUE(Contains(refused.err, "was not written")) << refused.err;
+    EXPECT_FALSE(fs::exists(strict.Path()));
+}
+
 TEST(RunnerReplayTest, ForkWithTheSameLibrariesGoesOnAsTheOriginal) {
     TempReplay file("fork-same");
     const std::vector<std::string> options = {"--json", "--log", "--every", "10"};
