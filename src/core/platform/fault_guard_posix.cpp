@@ -62,8 +62,17 @@ struct ThreadGuard {
 thread_local ThreadGuard current;
 struct sigaction previousActions[NSIG];
 
-std::mutex watchesMutex;
-std::vector<CallWatch *> watches; // of the living threads; under watchesMutex
+// The watches of the living threads. Made once and never destroyed: the
+// watchdog reads it for as long as the process runs, its exit included.
+struct WatchList {
+    std::mutex mutex;
+    std::vector<CallWatch *> watches;
+};
+
+WatchList &Watches() {
+    static WatchList *const list = new WatchList;
+    return *list;
+}
 
 // Puts the thread's watch on the watchdog's list for as long as the thread
 // lives.
@@ -71,12 +80,14 @@ class WatchRegistration {
   public:
     WatchRegistration() {
         watch_.thread = pthread_self();
-        const std::lock_guard lock(watchesMutex);
-        watches.push_back(&watch_);
+        WatchList &list = Watches();
+        const std::lock_guard lock(list.mutex);
+        list.watches.push_back(&watch_);
     }
     ~WatchRegistration() {
-        const std::lock_guard lock(watchesMutex);
-        watches.erase(std::find(watches.begin(), watches.end(), &watch_));
+        WatchList &list = Watches();
+        const std::lock_guard lock(list.mutex);
+        list.watches.erase(std::find(list.watches.begin(), list.watches.end(), &watch_));
         current.watch = nullptr;
     }
     WatchRegistration(const WatchRegistration &) = delete;
@@ -148,8 +159,9 @@ void OnTimeLimitSignal(int) {
         const auto period = std::chrono::milliseconds(limit > 0 ? std::max(limit / 8, 1) : 100);
         std::this_thread::sleep_for(period);
         const Clock::time_point now = Clock::now();
-        const std::lock_guard lock(watchesMutex);
-        for (CallWatch *watch : watches) {
+        WatchList &list = Watches();
+        const std::lock_guard lock(list.mutex);
+        for (CallWatch *watch : list.watches) {
             const uint64_t serial = watch->serial.load(std::memory_order_acquire);
             if ((serial & 1U) == 0 || serial != watch->seen) {
                 watch->seen = serial;
