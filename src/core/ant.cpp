@@ -44,11 +44,12 @@ void TAnt::CallPlugin() {
     TAntMemory *memory = &Memory;
     auto call = [&] { entry(api_, memory); };
     std::string failure;
+    bool returned = false;
     {
         const SteppedAntScope stepped(*this);
-        failure = RunGuardedCall(call);
+        returned = RunGuardedCall(call, failure);
     }
-    if (!failure.empty()) {
+    if (!returned) {
         throw PluginFault("The plug-in of " + arena_.TeamName(Team) + " (team " +
                           std::to_string(Team) + ") failed in ExecAI at frame " +
                           std::to_string(arena_.StepCount) + " with " + failure +

@@ -35,9 +35,11 @@ int32_t CallTimeLimit();
 void SetFaultGuardEnabled(bool enabled);
 bool FaultGuardEnabled();
 
-// Runs call(data) under the guard. Returns an empty string when the call
-// finished normally, else what ended it.
-std::string RunGuarded(void (*call)(void *), void *data);
+// Runs call(data) under the guard. Returns true when the call finished
+// normally; otherwise false, with what ended it in failure. A call that
+// returns normally leaves failure alone and costs no text at all: this runs
+// once for every ant in every frame.
+bool RunGuarded(void (*call)(void *), void *data, std::string &failure);
 
 // Ends the guarded call in progress as a fault described by description,
 // skipping the frames in between. Outside a guarded call, reports the fault
@@ -49,8 +51,15 @@ std::string RunGuarded(void (*call)(void *), void *data);
 std::string CallCatchingExceptions(void (*call)(void *), void *data);
 
 // RunGuarded for any callable.
+template <typename Callable> bool RunGuardedCall(Callable &callable, std::string &failure) {
+    return RunGuarded([](void *data) { (*static_cast<Callable *>(data))(); }, &callable, failure);
+}
+
+// What ended the guarded call of callable; empty when it finished normally.
 template <typename Callable> std::string RunGuardedCall(Callable &callable) {
-    return RunGuarded([](void *data) { (*static_cast<Callable *>(data))(); }, &callable);
+    std::string failure;
+    RunGuardedCall(callable, failure);
+    return failure;
 }
 
 } // namespace formicor

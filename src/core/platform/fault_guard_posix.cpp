@@ -14,6 +14,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -36,20 +37,66 @@ struct CaughtFault {
     void *code = nullptr;
 };
 
-thread_local sigjmp_buf *activeJump = nullptr;
-thread_local CaughtFault caught;
-thread_local const char *hostFailure = nullptr;
-thread_local int32_t expiredLimit = 0;
+// One for every thread that has made a guarded call. The serial is odd
+// while the thread's outermost guarded call runs. Only the thread itself
+// writes it, so a call costs two plain stores; the watchdog only reads it.
+struct CallWatch {
+    std::atomic<uint64_t> serial{0};
+    std::atomic<uint64_t> expiredSerial{0};
+    std::atomic<int32_t> expiredAfter{0};
+    pthread_t thread{};
+    // The watchdog's own bookkeeping.
+    uint64_t seen = 0;
+    std::chrono::steady_clock::time_point seenSince;
+};
+
+// The guard's state of one thread. Plain data, so that reaching it is a
+// single thread-local access, also from the signal handlers.
+struct ThreadGuard {
+    sigjmp_buf *activeJump = nullptr;
+    CaughtFault caught;
+    const char *hostFailure = nullptr;
+    int32_t expiredLimit = 0;
+    CallWatch *watch = nullptr;
+};
+thread_local ThreadGuard current;
 struct sigaction previousActions[NSIG];
 
-// The watched call: the outermost guarded call of one thread at a time. The
-// serial is odd while it runs; the watchdog ends it when the serial has not
-// moved for the time limit.
-std::atomic<uint64_t> callSerial{0};
-std::atomic<uint64_t> expiredSerial{0};
-std::atomic<int32_t> expiredAfter{0};
-std::atomic<pthread_t> watchedThread;
-std::atomic<bool> watchdogStarted{false};
+// The watches of the living threads. Made once and never destroyed: the
+// watchdog reads it for as long as the process runs, its exit included.
+struct WatchList {
+    std::mutex mutex;
+    std::vector<CallWatch *> watches;
+};
+
+WatchList &Watches() {
+    static WatchList *const list = new WatchList;
+    return *list;
+}
+
+// Puts the thread's watch on the watchdog's list for as long as the thread
+// lives.
+class WatchRegistration {
+  public:
+    WatchRegistration() {
+        watch_.thread = pthread_self();
+        WatchList &list = Watches();
+        const std::lock_guard lock(list.mutex);
+        list.watches.push_back(&watch_);
+    }
+    ~WatchRegistration() {
+        WatchList &list = Watches();
+        const std::lock_guard lock(list.mutex);
+        list.watches.erase(std::find(list.watches.begin(), list.watches.end(), &watch_));
+        current.watch = nullptr;
+    }
+    WatchRegistration(const WatchRegistration &) = delete;
+    WatchRegistration &operator=(const WatchRegistration &) = delete;
+    CallWatch &Watch() { return watch_; }
+
+  private:
+    CallWatch watch_;
+};
 
 int TimeLimitSignal() {
     return SIGRTMIN;
@@ -74,12 +121,12 @@ void *CodeAddress(void *context) {
 volatile sig_atomic_t sanitizerDying = 0;
 
 void OnFaultSignal(int signal, siginfo_t *info, void *context) {
-    if (activeJump != nullptr && sanitizerDying == 0) {
-        caught.signal = signal;
-        caught.sent = info->si_code <= 0;
-        caught.address = info->si_addr;
-        caught.code = CodeAddress(context);
-        siglongjmp(*activeJump, kFaultSignal);
+    if (current.activeJump != nullptr && sanitizerDying == 0) {
+        current.caught.signal = signal;
+        current.caught.sent = info->si_code <= 0;
+        current.caught.address = info->si_addr;
+        current.caught.code = CodeAddress(context);
+        siglongjmp(*current.activeJump, kFaultSignal);
     }
     // Not inside a plug-in call: hand the fault to whoever handled it before
     // (the default action ends the process). A synchronous fault recurs when
@@ -92,47 +139,43 @@ void OnFaultSignal(int signal, siginfo_t *info, void *context) {
 
 // Sent by the watchdog; a call that ended meanwhile ignores it.
 void OnTimeLimitSignal(int) {
-    const uint64_t serial = callSerial.load(std::memory_order_acquire);
-    if (activeJump != nullptr && (serial & 1U) != 0 &&
-        serial == expiredSerial.load(std::memory_order_acquire) &&
-        pthread_equal(pthread_self(), watchedThread.load(std::memory_order_relaxed)) != 0) {
-        expiredLimit = expiredAfter.load(std::memory_order_relaxed);
-        siglongjmp(*activeJump, kTimeLimit);
+    const CallWatch *watch = current.watch;
+    if (current.activeJump == nullptr || watch == nullptr) {
+        return;
+    }
+    const uint64_t serial = watch->serial.load(std::memory_order_acquire);
+    if ((serial & 1U) != 0 && serial == watch->expiredSerial.load(std::memory_order_acquire)) {
+        current.expiredLimit = watch->expiredAfter.load(std::memory_order_relaxed);
+        siglongjmp(*current.activeJump, kTimeLimit);
     }
 }
 
-// Wakes a few times per time limit and ends the watched call once it has
-// run for the limit. It only reads the serial: the calls pay nothing for it.
+// Wakes a few times per time limit and ends every watched call that has run
+// for the limit. It only reads the serials: the calls pay nothing for it.
 [[noreturn]] void WatchCalls() {
     using Clock = std::chrono::steady_clock;
-    uint64_t seen = 0;
-    Clock::time_point seenSince = Clock::now();
     for (;;) {
         const int32_t limit = CallTimeLimit();
         const auto period = std::chrono::milliseconds(limit > 0 ? std::max(limit / 8, 1) : 100);
         std::this_thread::sleep_for(period);
-        const uint64_t serial = callSerial.load(std::memory_order_acquire);
         const Clock::time_point now = Clock::now();
-        if ((serial & 1U) == 0 || serial != seen) {
-            seen = serial;
-            seenSince = now;
-            continue;
-        }
-        if (limit > 0 && now - seenSince >= std::chrono::milliseconds(limit)) {
-            expiredAfter.store(limit, std::memory_order_relaxed);
-            expiredSerial.store(serial, std::memory_order_release);
-            pthread_kill(watchedThread.load(std::memory_order_acquire), TimeLimitSignal());
-            seenSince = now;
+        WatchList &list = Watches();
+        const std::lock_guard lock(list.mutex);
+        for (CallWatch *watch : list.watches) {
+            const uint64_t serial = watch->serial.load(std::memory_order_acquire);
+            if ((serial & 1U) == 0 || serial != watch->seen) {
+                watch->seen = serial;
+                watch->seenSince = now;
+                continue;
+            }
+            if (limit > 0 && now - watch->seenSince >= std::chrono::milliseconds(limit)) {
+                watch->expiredAfter.store(limit, std::memory_order_relaxed);
+                watch->expiredSerial.store(serial, std::memory_order_release);
+                pthread_kill(watch->thread, TimeLimitSignal());
+                watch->seenSince = now;
+            }
         }
     }
-}
-
-void StartWatchdog() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::thread(WatchCalls).detach();
-        watchdogStarted.store(true, std::memory_order_release);
-    });
 }
 
 // Faults from a stack overflow need a stack of their own to be handled on.
@@ -152,6 +195,7 @@ void EnsureAltStack() {
 void InstallHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {
+        std::thread(WatchCalls).detach();
         struct sigaction action {};
         action.sa_sigaction = OnFaultSignal;
         sigemptyset(&action.sa_mask);
@@ -171,14 +215,13 @@ void InstallHandlers() {
     });
 }
 
-// Once per thread: the handlers and the thread's signal stack.
+// Once per thread: the handlers, the watchdog, the thread's signal stack and
+// its watch.
 void PrepareThread() {
-    thread_local bool prepared = false;
-    if (!prepared) {
-        prepared = true;
-        InstallHandlers();
-        EnsureAltStack();
-    }
+    InstallHandlers();
+    EnsureAltStack();
+    thread_local WatchRegistration registration;
+    current.watch = &registration.Watch();
 }
 
 const char *SignalName(int signal) {
@@ -241,74 +284,63 @@ std::string TimeLimitDescription(int32_t limit) {
     return "no return within the time limit of " + std::to_string(limit) + " ms";
 }
 
-// Marks the outermost guarded call of a thread as the watched call, when no
-// other thread's call is watched.
-bool BeginWatchedCall(uint64_t &serial) {
-    serial = callSerial.load(std::memory_order_relaxed);
-    if ((serial & 1U) != 0) {
-        return false;
-    }
-    if (!callSerial.compare_exchange_strong(serial, serial + 1, std::memory_order_acq_rel)) {
-        return false;
-    }
-    watchedThread.store(pthread_self(), std::memory_order_release);
-    return true;
-}
-
-void EndWatchedCall(uint64_t serial) {
-    callSerial.store(serial + 2, std::memory_order_release);
-}
-
 } // namespace
 
-std::string RunGuarded(void (*call)(void *), void *data) {
+bool RunGuarded(void (*call)(void *), void *data, std::string &failure) {
     if (!FaultGuardEnabled()) {
         call(data);
-        return {};
+        return true;
     }
-    PrepareThread();
-    if (CallTimeLimit() > 0 && !watchdogStarted.load(std::memory_order_relaxed)) {
-        StartWatchdog();
+    if (current.watch == nullptr) {
+        PrepareThread();
     }
+    CallWatch &watch = *current.watch;
     sigjmp_buf jump;
-    sigjmp_buf *const outer = activeJump;
-    uint64_t serial = 0;
-    const bool watched = outer == nullptr && BeginWatchedCall(serial);
+    sigjmp_buf *const outer = current.activeJump;
+    // Only the outermost call counts for the time limit.
+    const uint64_t serial = watch.serial.load(std::memory_order_relaxed);
+    const bool outermost = outer == nullptr;
+    if (outermost) {
+        watch.serial.store(serial + 1, std::memory_order_release);
+    }
+    bool returned = true;
     const int reason = sigsetjmp(jump, 0);
     if (reason == kNoJump) {
-        activeJump = &jump;
-        std::string failure;
+        current.activeJump = &jump;
         try {
             call(data);
         } catch (const std::exception &error) {
             failure = std::string("a C++ exception: ") + error.what();
+            returned = false;
         } catch (...) {
             failure = "a C++ exception of unknown type";
+            returned = false;
         }
-        activeJump = outer;
-        if (watched) {
-            EndWatchedCall(serial);
-        }
-        return failure;
     }
-    activeJump = outer;
-    if (watched) {
-        EndWatchedCall(serial);
+    current.activeJump = outer;
+    if (outermost) {
+        watch.serial.store(serial + 2, std::memory_order_release);
     }
     switch (reason) {
+    case kNoJump:
+        return returned;
     case kTimeLimit:
-        return TimeLimitDescription(expiredLimit);
+        failure = TimeLimitDescription(current.expiredLimit);
+        break;
     case kFailedByHost:
-        return hostFailure;
+        failure = current.hostFailure;
+        break;
     default:
-        return FaultDescription(caught);
+        failure = FaultDescription(current.caught);
+        break;
     }
+    return false;
 }
 
 void FailGuardedCall(const char *description) {
-    if (activeJump != nullptr) {
-        hostFailure = description;
-        siglongjmp(*activeJump, kFailedByHost);
+    if (current.activeJump != nullptr) {
+        current.hostFailure = description;
+        siglongjmp(*current.activeJump, kFailedByHost);
     }
     std::fprintf(stderr, "formicor: %s, outside any plug-in call\n", description);
     std::abort();

@@ -100,10 +100,10 @@ std::string ExceptionDescription(DWORD code) {
 // The C++ exceptions of this program unwind by tables, not through the
 // structured exception chain, so the guard's record does not disturb them.
 // The time limit is not enforced here: a call runs until it returns.
-std::string RunGuarded(void (*call)(void *), void *data) {
+bool RunGuarded(void (*call)(void *), void *data, std::string &failure) {
     if (!FaultGuardEnabled()) {
         call(data);
-        return {};
+        return true;
     }
     GuardFrame frame{};
     frame.previous = ChainHead();
@@ -111,17 +111,22 @@ std::string RunGuarded(void (*call)(void *), void *data) {
     if (__builtin_setjmp(frame.resume) == 0) {
         SetChainHead(&frame);
         ++guardDepth;
-        std::string failure = CallCatchingExceptions(call, data);
+        std::string thrown = CallCatchingExceptions(call, data);
         --guardDepth;
         SetChainHead(frame.previous);
-        return failure;
+        if (thrown.empty()) {
+            return true;
+        }
+        failure = std::move(thrown);
+        return false;
     }
     --guardDepth;
     SetChainHead(frame.previous);
     if (frame.code == EXCEPTION_STACK_OVERFLOW) {
         _resetstkoflw(); // puts back the guard page the overflow used up
     }
-    return ExceptionDescription(frame.code);
+    failure = ExceptionDescription(frame.code);
+    return false;
 }
 
 void FailGuardedCall(const char *description) {
