@@ -50,6 +50,26 @@ std::unique_ptr<Arena> IdleField(int count) {
     return arena;
 }
 
+// The idle colony's ExecAI of an arena's slot 0 with a table prepared once:
+// the floor of an ant step.
+class BareCall {
+  public:
+    explicit BareCall(Arena &arena)
+        : entry_(arena.AISlots[0].Entry), ant_(arena, kLastingEnergy, 0) {
+        FillAntApi(api_, ant_);
+    }
+    void operator()() {
+        entry_(api_, &memory_);
+        benchmark::ClobberMemory();
+    }
+
+  private:
+    TExecAIProc entry_;
+    TAnt ant_;
+    TAntApi api_;
+    TAntMemory memory_{};
+};
+
 // The idle colony's ExecAI, called through a prepared table and nothing else.
 void BM_BareExecAI(benchmark::State &state) {
     const std::unique_ptr<Arena> arena = IdleField(1);
@@ -57,14 +77,9 @@ void BM_BareExecAI(benchmark::State &state) {
         state.SkipWithError("the idle colony could not be loaded");
         return;
     }
-    const TExecAIProc entry = arena->AISlots[0].Entry;
-    TAnt ant(*arena, kLastingEnergy, 0);
-    TAntApi api;
-    FillAntApi(api, ant);
-    TAntMemory memory{};
+    BareCall call(*arena);
     for (auto _ : state) {
-        entry(api, &memory);
-        benchmark::ClobberMemory();
+        call();
     }
 }
 BENCHMARK(BM_BareExecAI);
@@ -80,11 +95,7 @@ void BM_HostAntStep(benchmark::State &state) {
         state.SkipWithError("the idle colony could not be loaded");
         return;
     }
-    const TExecAIProc entry = crowded->AISlots[0].Entry;
-    TAnt ant(*crowded, kLastingEnergy, 0);
-    TAntApi api;
-    FillAntApi(api, ant);
-    TAntMemory memory{};
+    BareCall call(*crowded);
     double hostSeconds = 0;
     double bareSeconds = 0;
     for (auto _ : state) {
@@ -98,8 +109,7 @@ void BM_HostAntStep(benchmark::State &state) {
         RunFrame(*empty);
         const double emptyDone = ThreadSeconds();
         for (int i = 0; i < kHostAnts; ++i) {
-            entry(api, &memory);
-            benchmark::ClobberMemory();
+            call();
         }
         const double bareDone = ThreadSeconds();
         const double host = std::max(0.0, (crowdedDone - start) - (emptyDone - crowdedDone));

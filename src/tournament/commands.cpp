@@ -300,21 +300,33 @@ std::vector<std::string> SplitRuns(const std::string &text) {
     return runs;
 }
 
+// What running and planning a tournament both start from: its colonies, the
+// matches they play, the results database and the player of the matches.
+struct TournamentSetup {
+    TournamentSetup(const RunCommandOptions &options, const CommandStreams &streams)
+        : colonies(ColoniesOfFiles(options.colonies)), orders(TournamentOrders(options, colonies)),
+          settings(Player(options.match, streams)), db(options.match.db), player(db, settings) {}
+
+    const std::vector<Colony> colonies;
+    const std::vector<MatchOrder> orders;
+    const PlayerSettings settings;
+    ResultsDb db;
+    MatchPlayer player;
+};
+
 } // namespace
 
 int RunTournament(const RunCommandOptions &options, const CommandStreams &streams) {
     return Guarded(streams, [&] {
-        const std::vector<Colony> colonies = ColoniesOfFiles(options.colonies);
-        const std::vector<MatchOrder> orders = TournamentOrders(options, colonies);
-        const PlayerSettings settings = Player(options.match, streams);
-        ResultsDb db(options.match.db);
-        MatchPlayer player(db, settings);
+        TournamentSetup setup(options, streams);
+        const std::vector<Colony> &colonies = setup.colonies;
+        const std::vector<MatchOrder> &orders = setup.orders;
         std::vector<MatchRecord> matches(orders.size());
         LiveLeader leader(colonies);
         size_t played = 0;
         {
             ProgressDisplay progress(streams.err, streams.errIsTerminal, orders.size());
-            player.Play(orders, [&](size_t index, const MatchRecord &match, bool fresh) {
+            setup.player.Play(orders, [&](size_t index, const MatchRecord &match, bool fresh) {
                 matches[index] = match;
                 leader.Add(match);
                 played += fresh ? 1 : 0;
@@ -397,17 +409,16 @@ int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams) {
 
 int PlanTournament(const RunCommandOptions &options, const CommandStreams &streams) {
     return Guarded(streams, [&] {
-        const std::vector<Colony> colonies = ColoniesOfFiles(options.colonies);
-        const std::vector<MatchOrder> orders = TournamentOrders(options, colonies);
-        const PlayerSettings settings = Player(options.match, streams);
-        ResultsDb db(options.match.db);
-        MatchPlayer player(db, settings);
+        TournamentSetup setup(options, streams);
+        const std::vector<MatchOrder> &orders = setup.orders;
+        const PlayerSettings &settings = setup.settings;
+        ResultsDb &db = setup.db;
         for (const MatchOrder &order : orders) {
             MatchRecord match;
             match.seed = order.seed;
             match.settings = settings.match;
             match.lineup = order.lineup;
-            match.command = ShellLine(player.Command(order));
+            match.command = ShellLine(setup.player.Command(order));
             if (!db.Find(order.seed, settings.match, order.lineup)) {
                 db.Store(match);
             }

@@ -148,9 +148,7 @@ TEST(PluginFaultReportTest, NamesTheExportedSymbolOfTheFaultingCode) {
     Arena arena{5};
     LoadOnFood(arena, "fault_null");
     ASSERT_NE(arena.AISlots[0].Module, nullptr);
-    auto &entry = arena.AntGrid[CellIndex(TCell{3, 4})];
-    entry = std::make_unique<TAnt>(arena, 1000, 0);
-    entry->Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_AT_ONCE;
+    PlaceAnt(arena, TCell{3, 4}, 0).Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_AT_ONCE;
     const FrameReport report = RunFrame(arena);
     EXPECT_NE(report.Fault.find("code at fault_null.so+0x"), std::string::npos) << report.Fault;
     EXPECT_NE(report.Fault.find(" (ExecAI+0x"), std::string::npos) << report.Fault;
@@ -165,11 +163,8 @@ TEST(StaleTableTest, OperationThroughAnotherAntsTableIsAFault) {
     Arena arena{5};
     LoadOnFood(arena, "fault_stale_table");
     ASSERT_NE(arena.AISlots[0].Module, nullptr);
-    auto &first = arena.AntGrid[CellIndex(TCell{5, 5})];
-    first = std::make_unique<TAnt>(arena, 5, 0);
-    auto &second = arena.AntGrid[CellIndex(TCell{20, 20})];
-    second = std::make_unique<TAnt>(arena, 1000, 0);
-    TAnt *survivor = second.get();
+    PlaceAnt(arena, TCell{5, 5}, 0, 5);
+    TAnt *survivor = &PlaceAnt(arena, TCell{20, 20}, 0);
 
     const FrameReport report = RunFrame(arena);
     EXPECT_EQ(arena.AntOn(TCell{5, 5}), nullptr) << "the first ant did not die";
