@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ai_slots.h"
+#include "core/host/ai_slots.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "crowded_field.h"
 
-#include "teams.h"
+#include "core/world/teams.h"
 
 #include <algorithm>
 #include <memory>

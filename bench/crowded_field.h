@@ -1,6 +1,6 @@
 #pragma once
 
-#include "arena.h"
+#include "core/world/arena.h"
 
 namespace formicor::bench {
 

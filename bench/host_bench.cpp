@@ -1,8 +1,8 @@
-#include "ant_api_table.h"
-#include "arena.h"
-#include "arena_generation.h"
 #include "bench_colonies.h"
-#include "frame.h"
+#include "core/frame.h"
+#include "core/host/ant_api_table.h"
+#include "core/world/arena.h"
+#include "core/world/arena_generation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
-#include "arena_generation.h"
 #include "bench_colonies.h"
+#include "core/frame.h"
+#include "core/world/arena_generation.h"
 #include "crowded_field.h"
-#include "field_renderer.h"
-#include "frame.h"
-#include "picture.h"
+#include "view/field_renderer.h"
+#include "view/picture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Replays: what recording adds to a frame, how long a seek takes and how
 // large the sample match's replay is. Timings are reported, never asserted.
-#include "arena.h"
-#include "arena_generation.h"
-#include "arena_recorder.h"
-#include "frame.h"
-#include "plugin_library.h"
-#include "replay_reader.h"
+#include "core/frame.h"
+#include "core/host/plugin_library.h"
+#include "core/world/arena.h"
+#include "core/world/arena_generation.h"
+#include "replay/arena_recorder.h"
+#include "replay/replay_reader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "arena.h"
-#include "scent_search.h"
+#include "core/world/arena.h"
+#include "core/world/scent_search.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,10 @@
 // colonies) and three times over (twelve), with and without the statistics
 // window open. Each frame runs the simulation, rebuilds the colony panel and
 // the inspector, records the history and repaints the field.
-#include "arena.h"
-#include "arena_window.h"
-#include "message_boxes.h"
-#include "window_shortcuts.h"
+#include "app/arena_window.h"
+#include "app/message_boxes.h"
+#include "app/window_shortcuts.h"
+#include "core/world/arena.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 #include "colored_text_view.h"
 #include "field_view.h"
 #include "log_view.h"
-#include "picture.h"
 #include "toggle_list.h"
+#include "view/picture.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

@@ -2,13 +2,13 @@
 // recorded contest can be shown in viewer mode.
 #include "arena_window.h"
 
-#include "arena.h"
-#include "arena_recorder.h"
-#include "colony_panel_text.h"
 #include "colored_text_view.h"
+#include "core/world/arena.h"
+#include "core/world/world_state.h"
 #include "field_view.h"
+#include "replay/arena_recorder.h"
+#include "view/colony_panel_text.h"
 #include "window_shortcuts.h"
-#include "world_state.h"
 
 #include <QCheckBox>
 #include <QFile>

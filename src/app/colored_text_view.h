@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text_lines.h"
+#include "view/text_lines.h"
 
 #include <QTextEdit>
 

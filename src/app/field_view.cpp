@@ -1,6 +1,6 @@
 #include "field_view.h"
 
-#include "picture.h"
+#include "view/picture.h"
 
 #include <QImage>
 #include <QMouseEvent>

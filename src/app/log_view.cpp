@@ -1,6 +1,6 @@
 #include "log_view.h"
 
-#include "display_text.h"
+#include "core/host/display_text.h"
 
 #include <QScrollBar>
 

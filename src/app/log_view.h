@@ -1,6 +1,6 @@
 #pragma once
 
-#include "event_log.h"
+#include "core/world/event_log.h"
 
 #include <QPlainTextEdit>
 

@@ -1,8 +1,8 @@
 // The program: the arena window over the plug-ins of the program's own folder,
 // or, with --replay FILE, over a recorded contest.
 #include "arena_window.h"
-#include "byte_stream.h"
 #include "message_boxes.h"
+#include "replay/byte_stream.h"
 #include "replay_viewer.h"
 #include "window_options.h"
 

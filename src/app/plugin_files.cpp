@@ -1,6 +1,6 @@
 #include "plugin_files.h"
 
-#include "plugin_library.h"
+#include "core/host/plugin_library.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,9 +1,9 @@
 #include "replay_viewer.h"
 
-#include "arena.h"
-#include "arena_snapshot.h"
 #include "arena_window.h"
-#include "byte_stream.h"
+#include "core/world/arena.h"
+#include "replay/arena_snapshot.h"
+#include "replay/byte_stream.h"
 #include "timeline_marks.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "replay_markers.h"
-#include "replay_reader.h"
-#include "teams.h"
+#include "core/world/teams.h"
+#include "replay/replay_markers.h"
+#include "replay/replay_reader.h"
 
 #include <QWidget>
 

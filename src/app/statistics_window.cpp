@@ -1,9 +1,9 @@
 #include "statistics_window.h"
 
 #include "colored_text_view.h"
-#include "contest_history.h"
-#include "display_text.h"
-#include "teams.h"
+#include "core/host/display_text.h"
+#include "core/world/teams.h"
+#include "view/contest_history.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contest_history.h"
+#include "view/contest_history.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame_speed.h"
+#include "view/frame_speed.h"
 
 #include <QObject>
 

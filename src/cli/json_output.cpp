@@ -1,4 +1,4 @@
-#include "display_text.h"
+#include "core/host/display_text.h"
 #include "json_text.h"
 #include "run_output.h"
 

@@ -1,8 +1,8 @@
 // formicor-run: a Formicor contest without a window.
-#include "byte_stream.h"
 #include "console.h"
-#include "fault_guard.h"
+#include "core/host/fault_guard.h"
 #include "progress_line.h"
+#include "replay/byte_stream.h"
 #include "replay_playback.h"
 #include "run_loop.h"
 #include "run_options.h"

@@ -3,7 +3,7 @@
 #include "run_options.h"
 #include "run_output.h"
 
-#include "replay_reader.h"
+#include "replay/replay_reader.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 #include "run_loop.h"
 
-#include "arena.h"
-#include "arena_generation.h"
-#include "arena_recorder.h"
-#include "arena_snapshot.h"
-#include "frame.h"
+#include "core/frame.h"
+#include "core/world/arena.h"
+#include "core/world/arena_generation.h"
+#include "replay/arena_recorder.h"
+#include "replay/arena_snapshot.h"
 #include "visible_text.h"
 
 #include <algorithm>

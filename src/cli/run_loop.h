@@ -4,7 +4,7 @@
 #include "run_options.h"
 #include "run_output.h"
 
-#include "replay_reader.h"
+#include "replay/replay_reader.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colony_statistics.h"
+#include "core/world/colony_statistics.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "frame.h"
 
-#include "arena.h"
-#include "plugin_fault.h"
-#include "wrapping_int.h"
+#include "core/host/plugin_fault.h"
+#include "core/world/arena.h"
+#include "core/world/wrapping_int.h"
 
 namespace formicor {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "teams.h"
+#include "core/world/teams.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "arena_recorder.h"
 
-#include "arena.h"
+#include "core/world/arena.h"
 
 namespace formicor::replay {
 

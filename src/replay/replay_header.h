@@ -1,7 +1,7 @@
 #pragma once
 
-#include "colony_statistics.h"
-#include "frame.h"
+#include "core/frame.h"
+#include "core/world/colony_statistics.h"
 #include "slot_identity.h"
 
 #include <cstdint>

@@ -121,7 +121,7 @@ void ReplayReader::ReadRecord() {
         if (!delta.AtEnd()) {
             delta.Fail("bytes follow its end");
         }
-        ValidateWorld(current_.World);
+        ValidateRecordedWorld(current_.World);
     }
     if (current_.World.StepCount != info.Frame) {
         in.Fail("the world of frame " + std::to_string(info.Frame) + " counts frame " +

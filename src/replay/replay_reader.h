@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/world/world_state.h"
 #include "replay_header.h"
-#include "world_state.h"
 
 #include <cstdint>
 #include <filesystem>

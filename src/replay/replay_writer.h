@@ -1,9 +1,9 @@
 #pragma once
 
 #include "byte_stream.h"
+#include "core/world/world_state.h"
 #include "replay_header.h"
 #include "world_delta.h"
-#include "world_state.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "world_delta.h"
 
+#include "core/world/wrapping_int.h"
 #include "statistics_coding.h"
-#include "wrapping_int.h"
 
 #include <cstring>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "byte_stream.h"
-#include "world_state.h"
+#include "core/world/world_state.h"
 
 #include <cstdint>
 #include <span>

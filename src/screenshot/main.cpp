@@ -1,7 +1,7 @@
 // formicor-screenshot: the real window in a scripted contest, saved as an
 // image. Usage: formicor-screenshot [--statistics] FILE.png [FRAMES [PLUGIN,PLUGIN,...]]
-#include "arena_window.h"
-#include "message_boxes.h"
+#include "app/arena_window.h"
+#include "app/message_boxes.h"
 #include "screenshot_run.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "screenshot_run.h"
 
-#include "arena.h"
-#include "arena_window.h"
-#include "cell_pixels.h"
-#include "field_view.h"
-#include "statistics_window.h"
-#include "teams.h"
+#include "app/arena_window.h"
+#include "app/field_view.h"
+#include "app/statistics_window.h"
+#include "core/world/arena.h"
+#include "core/world/teams.h"
+#include "view/cell_pixels.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -2,12 +2,12 @@
 
 #include "ab_evaluation.h"
 #include "child_processes.h"
-#include "file_hash.h"
 #include "html_report.h"
 #include "match_outcome.h"
 #include "match_player.h"
 #include "match_score.h"
 #include "progress_display.h"
+#include "replay/sha256.h"
 #include "runner_command.h"
 #include "schedule.h"
 #include "tournament_summary.h"
@@ -40,11 +40,11 @@ void Say(const CommandStreams &streams, const std::string &text) {
 Colony ColonyOfFile(const std::string &file) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    const std::optional<std::string> hash = FileSha256(file);
-    if (error || !hash || !std::filesystem::is_regular_file(file, error)) {
+    const std::optional<Sha256Digest> digest = Sha256OfFile(file);
+    if (error || !digest || !std::filesystem::is_regular_file(file, error)) {
         throw CommandError(kUsage, "cannot read the colony file " + file);
     }
-    return {absolute.lexically_normal().string(), *hash};
+    return {absolute.lexically_normal().string(), HexDigest(*digest)};
 }
 
 std::vector<Colony> ColoniesOfFiles(const std::vector<std::string> &files) {
@@ -62,15 +62,7 @@ std::vector<uint64_t> Seeds(const MatchOptions &options, int byDefault) {
     return SeedRange(options.seeds > 0 ? options.seeds : byDefault);
 }
 
-// Whether the runner's help names this option.
-bool RunnerKnows(const std::string &runner, const std::string &option) {
-    ChildProcesses children(30);
-    children.Start(0, {runner, "--help"});
-    const ProcessResult help = children.WaitOne().second;
-    return help.exited && help.exitStatus == 0 && help.out.find(option) != std::string::npos;
-}
-
-PlayerSettings Player(const MatchOptions &options, const CommandStreams &streams) {
+PlayerSettings Player(const MatchOptions &options) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(options.runner, error)) {
         throw CommandError(kUsage, "cannot find the runner " + options.runner +
@@ -81,14 +73,7 @@ PlayerSettings Player(const MatchOptions &options, const CommandStreams &streams
     settings.match.frames = options.frames;
     settings.jobs = std::max(1, options.jobs);
     settings.matchTimeoutSeconds = options.matchTimeoutSeconds;
-    if (options.callTimeoutMs) {
-        if (RunnerKnows(settings.runner, "--call-timeout")) {
-            settings.match.callTimeoutMs = options.callTimeoutMs;
-        } else {
-            Say(streams, "this formicor-run has no --call-timeout; matches run without a limit "
-                         "per plug-in call (--match-timeout still holds)");
-        }
-    }
+    settings.match.callTimeoutMs = options.callTimeoutMs;
     return settings;
 }
 
@@ -303,9 +288,9 @@ std::vector<std::string> SplitRuns(const std::string &text) {
 // What running and planning a tournament both start from: its colonies, the
 // matches they play, the results database and the player of the matches.
 struct TournamentSetup {
-    TournamentSetup(const RunCommandOptions &options, const CommandStreams &streams)
+    explicit TournamentSetup(const RunCommandOptions &options)
         : colonies(ColoniesOfFiles(options.colonies)), orders(TournamentOrders(options, colonies)),
-          settings(Player(options.match, streams)), db(options.match.db), player(db, settings) {}
+          settings(Player(options.match)), db(options.match.db), player(db, settings) {}
 
     const std::vector<Colony> colonies;
     const std::vector<MatchOrder> orders;
@@ -318,7 +303,7 @@ struct TournamentSetup {
 
 int RunTournament(const RunCommandOptions &options, const CommandStreams &streams) {
     return Guarded(streams, [&] {
-        TournamentSetup setup(options, streams);
+        TournamentSetup setup(options);
         const std::vector<Colony> &colonies = setup.colonies;
         const std::vector<MatchOrder> &orders = setup.orders;
         std::vector<MatchRecord> matches(orders.size());
@@ -365,7 +350,7 @@ int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams) {
             seeds.resize(static_cast<size_t>(options.maxPairs));
         }
         const AbPlan plan = PlanAb(colonies, seeds);
-        const PlayerSettings settings = Player(options.match, streams);
+        const PlayerSettings settings = Player(options.match);
         ResultsDb db(options.match.db);
         AbRecord definition{colonies[0], colonies[1], {}, settings.match, plan.seeds, options.sprt};
         definition.opponents.assign(colonies.begin() + 2, colonies.end());
@@ -409,7 +394,7 @@ int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams) {
 
 int PlanTournament(const RunCommandOptions &options, const CommandStreams &streams) {
     return Guarded(streams, [&] {
-        TournamentSetup setup(options, streams);
+        TournamentSetup setup(options);
         const std::vector<MatchOrder> &orders = setup.orders;
         const PlayerSettings &settings = setup.settings;
         ResultsDb &db = setup.db;

@@ -1,8 +1,8 @@
 #include "colony_panel_text.h"
 
-#include "arena.h"
-#include "display_text.h"
-#include "text_format.h"
+#include "core/host/display_text.h"
+#include "core/world/arena.h"
+#include "core/world/text_format.h"
 
 namespace formicor {
 

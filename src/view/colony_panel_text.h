@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame.h"
-#include "teams.h"
+#include "core/frame.h"
+#include "core/world/teams.h"
 #include "text_lines.h"
 
 #include <array>

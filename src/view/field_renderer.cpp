@@ -1,7 +1,7 @@
 #include "field_renderer.h"
 
-#include "arena.h"
 #include "cell_pixels.h"
+#include "core/world/arena.h"
 #include "glyph_font.h"
 #include "picture.h"
 

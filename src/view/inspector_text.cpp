@@ -1,9 +1,9 @@
 #include "inspector_text.h"
 
-#include "arena.h"
 #include "cell_pixels.h"
-#include "display_text.h"
-#include "text_format.h"
+#include "core/host/display_text.h"
+#include "core/world/arena.h"
+#include "core/world/text_format.h"
 
 namespace formicor {
 

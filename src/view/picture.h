@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cell_pixels.h"
-#include "color.h"
+#include "core/world/color.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "color.h"
+#include "core/world/color.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 // The program: the arena window over the plug-ins of the program's own folder.
-#include "arena_window.h"
-#include "message_boxes.h"
-#include "plugin_files.h"
-#include "random_source.h"
+#include "core/world/random_source.h"
+#include "win32_arena_window.h"
+#include "win32_message_boxes.h"
+#include "win32_plugin_files.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "wide_text.h"
 
-#include "display_text.h"
+#include "core/host/display_text.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "window_test_support.h"
 
-#include "plugin_files.h"
+#include "app/plugin_files.h"
 
 #include <filesystem>
 

@@ -3,19 +3,19 @@
 // the live contest.
 #include "window_test_support.h"
 
-#include "arena_generation.h"
-#include "arena_recorder.h"
-#include "colony_panel_text.h"
-#include "colored_text_view.h"
-#include "field_renderer.h"
-#include "field_view.h"
-#include "frame.h"
-#include "inspector_text.h"
-#include "log_view.h"
-#include "picture.h"
-#include "replay_viewer.h"
-#include "sample_colonies.h"
-#include "timeline_marks.h"
+#include "app/colored_text_view.h"
+#include "app/field_view.h"
+#include "app/log_view.h"
+#include "app/replay_viewer.h"
+#include "app/timeline_marks.h"
+#include "core/frame.h"
+#include "core/world/arena_generation.h"
+#include "replay/arena_recorder.h"
+#include "support/sample_colonies.h"
+#include "view/colony_panel_text.h"
+#include "view/field_renderer.h"
+#include "view/inspector_text.h"
+#include "view/picture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

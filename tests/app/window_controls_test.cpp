@@ -2,8 +2,8 @@
 // caption, and rereading the plug-in folder.
 #include "window_test_support.h"
 
-#include "field_view.h"
-#include "window_shortcuts.h"
+#include "app/field_view.h"
+#include "app/window_shortcuts.h"
 
 #include <QCheckBox>
 #include <QLabel>

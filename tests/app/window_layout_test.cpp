@@ -1,7 +1,7 @@
 #include "window_test_support.h"
 
-#include "colored_text_view.h"
-#include "log_view.h"
+#include "app/colored_text_view.h"
+#include "app/log_view.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

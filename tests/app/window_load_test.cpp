@@ -1,8 +1,8 @@
 #include "window_test_support.h"
 
-#include "colored_text_view.h"
-#include "fault_guard.h"
-#include "teams.h"
+#include "app/colored_text_view.h"
+#include "core/host/fault_guard.h"
+#include "core/world/teams.h"
 
 #include <QCheckBox>
 #include <QLabel>

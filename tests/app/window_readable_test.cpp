@@ -2,8 +2,8 @@
 // keep the reader's place across frames; the log follows only at its end.
 #include "window_test_support.h"
 
-#include "colored_text_view.h"
-#include "log_view.h"
+#include "app/colored_text_view.h"
+#include "app/log_view.h"
 
 #include <QCheckBox>
 #include <QListWidget>

@@ -1,12 +1,12 @@
 #include "window_test_support.h"
 
-#include "cell_pixels.h"
-#include "colored_text_view.h"
-#include "field_view.h"
-#include "frame.h"
-#include "ground_tile.h"
-#include "log_view.h"
-#include "teams.h"
+#include "app/colored_text_view.h"
+#include "app/field_view.h"
+#include "app/log_view.h"
+#include "core/frame.h"
+#include "core/world/ground_tile.h"
+#include "core/world/teams.h"
+#include "view/cell_pixels.h"
 
 #include <QCheckBox>
 #include <QCursor>

@@ -2,9 +2,9 @@
 // line asks, against the headless runner's standings for the same seed.
 #include "window_test_support.h"
 
-#include "contest_history.h"
-#include "statistics_window.h"
-#include "window_options.h"
+#include "app/statistics_window.h"
+#include "app/window_options.h"
+#include "view/contest_history.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "arena.h"
-#include "arena_window.h"
-#include "message_boxes.h"
+#include "app/arena_window.h"
+#include "app/message_boxes.h"
+#include "core/world/arena.h"
 
 #include <gtest/gtest.h>
 

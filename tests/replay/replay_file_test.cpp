@@ -1,8 +1,8 @@
 // Replay files: every recorded frame comes back exactly, in any order of
 // seeking, and a memory bound keeps only the latest chunks.
-#include "replay_reader.h"
+#include "replay/replay_reader.h"
+#include "replay/replay_writer.h"
 #include "replay_test_support.h"
-#include "replay_writer.h"
 
 #include <gtest/gtest.h>
 

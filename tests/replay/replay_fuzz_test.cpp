@@ -1,7 +1,7 @@
 // Damaged replay files: truncated, foreign or randomly corrupted bytes give a
 // FormatError with a message, never a crash or a sanitizer report.
-#include "replay_format.h"
-#include "replay_reader.h"
+#include "replay/replay_format.h"
+#include "replay/replay_reader.h"
 #include "replay_test_support.h"
 
 #include <gtest/gtest.h>

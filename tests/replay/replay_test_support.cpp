@@ -1,9 +1,9 @@
 #include "replay_test_support.h"
 
-#include "arena.h"
-#include "arena_generation.h"
-#include "frame.h"
-#include "sample_colonies.h"
+#include "core/frame.h"
+#include "core/world/arena.h"
+#include "core/world/arena_generation.h"
+#include "support/sample_colonies.h"
 
 namespace formicor::test {
 

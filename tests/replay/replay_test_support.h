@@ -1,7 +1,7 @@
 #pragma once
 
-#include "arena_recorder.h"
-#include "world_state.h"
+#include "core/world/world_state.h"
+#include "replay/arena_recorder.h"
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,5 @@
 // SHA-256 against the published test vectors, around the block boundaries.
-#include "sha256.h"
+#include "replay/sha256.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 // Laying out a field by hand: ground tiles and ants put straight into an
 // arena's grids, as a test needs them.
-#include "arena.h"
-#include "ground_tile.h"
-#include "team_id.h"
+#include "core/world/arena.h"
+#include "core/world/ground_tile.h"
+#include "core/world/team_id.h"
 
 #include <memory>
 

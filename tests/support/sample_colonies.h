@@ -2,7 +2,7 @@
 
 // The four sample colonies that come with the program: a long contest of
 // them has eggs, fights, deaths and scents.
-#include "arena.h"
+#include "core/world/arena.h"
 #include "test_colonies.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 // What every test that loads test colonies needs.
-#include "message_sink.h"
-#include "plugin_library.h"
+#include "core/host/message_sink.h"
+#include "core/host/plugin_library.h"
 
 #include <string>
 #include <vector>

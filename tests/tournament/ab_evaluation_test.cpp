@@ -1,5 +1,5 @@
-#include "ab_evaluation.h"
-#include "progress_display.h"
+#include "tournament/ab_evaluation.h"
+#include "tournament/progress_display.h"
 
 #include <gtest/gtest.h>
 

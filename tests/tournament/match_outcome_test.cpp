@@ -1,6 +1,6 @@
-#include "match_outcome.h"
-#include "match_score.h"
-#include "runner_command.h"
+#include "tournament/match_outcome.h"
+#include "tournament/match_score.h"
+#include "tournament/runner_command.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "elo.h"
-#include "ratings.h"
+#include "tournament/elo.h"
+#include "tournament/ratings.h"
 
 #include <gtest/gtest.h>
 

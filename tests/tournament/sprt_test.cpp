@@ -1,5 +1,5 @@
-#include "elo.h"
-#include "sprt.h"
+#include "tournament/elo.h"
+#include "tournament/sprt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "results_db.h"
+#include "tournament/results_db.h"
 #include "tournament_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tournament_test_support.h"
 
-#include "test_colonies.h"
+#include "support/test_colonies.h"
 
 #include <cstdlib>
 #include <fstream>

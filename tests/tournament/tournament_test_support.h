@@ -1,6 +1,6 @@
 #pragma once
 
-#include "child_processes.h"
+#include "tournament/child_processes.h"
 
 #include <filesystem>
 #include <string>

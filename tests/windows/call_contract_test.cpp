@@ -5,12 +5,12 @@
 // ESI, EDI, EBP and ESP.
 #include "windows_test_support.h"
 
-#include "ant_api_table.h"
-#include "arena_generation.h"
-#include "fault_guard.h"
-#include "frame.h"
-#include "register_probe_report.h"
-#include "teams.h"
+#include "core/frame.h"
+#include "core/host/ant_api_table.h"
+#include "core/host/fault_guard.h"
+#include "core/world/arena_generation.h"
+#include "core/world/teams.h"
+#include "windows/colonies/register_probe_report.h"
 
 #include <gtest/gtest.h>
 

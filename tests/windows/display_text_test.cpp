@@ -1,6 +1,6 @@
 // Texts from plug-ins are bytes of the ANSI code page; shown or written, they
 // become valid UTF-8, and no byte disappears.
-#include "display_text.h"
+#include "core/host/display_text.h"
 
 #include <windows.h>
 

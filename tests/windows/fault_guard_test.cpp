@@ -2,10 +2,10 @@
 // of the fault, and the program goes on, however often it happens.
 #include "windows_test_support.h"
 
-#include "ai_slots.h"
-#include "fault_guard.h"
-#include "frame.h"
-#include "win_fault_modes.h"
+#include "core/frame.h"
+#include "core/host/ai_slots.h"
+#include "core/host/fault_guard.h"
+#include "windows/colonies/win_fault_modes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 //   formicor_field_picture FOLDER SEED FRAMES show|hide OUT.ppm COLONY...
 // The script is the window's: a first arena, then Load with the colonies
 // (a new arena and one frame), then FRAMES frames.
-#include "arena.h"
-#include "arena_generation.h"
-#include "field_renderer.h"
-#include "frame.h"
-#include "picture.h"
-#include "test_colonies.h"
+#include "core/frame.h"
+#include "core/world/arena.h"
+#include "core/world/arena_generation.h"
+#include "support/test_colonies.h"
+#include "view/field_renderer.h"
+#include "view/picture.h"
 
 #include <cstdlib>
 #include <fstream>

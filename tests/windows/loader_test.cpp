@@ -2,8 +2,8 @@
 // messages built from them, and what a slot holds afterwards.
 #include "windows_test_support.h"
 
-#include "ai_slots.h"
-#include "plugin_library.h"
+#include "core/host/ai_slots.h"
+#include "core/host/plugin_library.h"
 
 #include <gtest/gtest.h>
 

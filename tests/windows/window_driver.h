@@ -1,7 +1,7 @@
 #pragma once
 
-#include "arena_window.h"
-#include "message_boxes.h"
+#include "win32app/win32_arena_window.h"
+#include "win32app/win32_message_boxes.h"
 
 #include <windows.h>
 

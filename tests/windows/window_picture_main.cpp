@@ -4,8 +4,8 @@
 // The script: Pause, Hide scents if asked, the colonies selected, Load (a new
 // arena and one frame), then FRAMES clicks on Step. "field" writes the 512 x
 // 512 pixels of the field, "window" the window's whole client area.
-#include "arena.h"
-#include "teams.h"
+#include "core/world/arena.h"
+#include "core/world/teams.h"
 #include "window_driver.h"
 
 #include <cstdlib>

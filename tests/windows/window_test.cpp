@@ -1,9 +1,9 @@
 // The Windows arena window, driven through its messages under Wine.
 #include "window_driver.h"
 
-#include "arena.h"
-#include "teams.h"
-#include "test_colonies.h"
+#include "core/world/arena.h"
+#include "core/world/teams.h"
+#include "support/test_colonies.h"
 
 #include <gtest/gtest.h>
 

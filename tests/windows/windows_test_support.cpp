@@ -1,7 +1,7 @@
 #include "windows_test_support.h"
 
-#include "arena_generation.h"
-#include "teams.h"
+#include "core/world/arena_generation.h"
+#include "core/world/teams.h"
 
 #include <gtest/gtest.h>
 

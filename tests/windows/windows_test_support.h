@@ -1,7 +1,7 @@
 #pragma once
 
-#include "arena.h"
-#include "test_colonies.h"
+#include "core/world/arena.h"
+#include "support/test_colonies.h"
 
 #include <windows.h>
 

@@ -1,0 +1,106 @@
+#include "ant.h"
+
+#include "core/host/ant_api_table.h"
+#include "core/host/fault_guard.h"
+#include "core/host/plugin_fault.h"
+#include "core/world/arena.h"
+#include "core/world/geometry.h"
+#include "core/world/teams.h"
+#include "core/world/text_format.h"
+#include "core/world/wrapping_int.h"
+
+namespace formicor {
+
+TAnt::TAnt(Arena &arena, int32_t energy, TeamId team) : TTeamTile(arena, energy, team) {
+    Direction = static_cast<uint8_t>(arena.Rng.Random(4));
+    FillAntApi(api_, *this);
+}
+
+TColor TAnt::GetColor() {
+    const TeamColor &color = TeamColors[Team];
+    return ScaleColor(color.Red, color.Green, color.Blue, 255, arena_.Rng);
+}
+
+void TAnt::Step(const TCell &cell) {
+    Age = WrapAdd(Age, 1);
+    Position = cell;
+    StepFlags = 0;
+    const TAISlot &slot = arena_.AISlots[Team];
+    if (slot.IsLoaded() && slot.Entry != nullptr) {
+        CallPlugin();
+    } else {
+        arena_.Log.Append(FormatText("No AI available for %s", {arena_.TeamName(Team)}));
+    }
+    Energy = WrapSub(Energy, WrapAdd(WrapMul(3, Aggression), 7));
+    if (Energy <= 0) {
+        ++arena_.Statistics[Team].Starved;
+        arena_.RetireAnt(*this);
+        Expired = true;
+    }
+}
+
+void TAnt::CallPlugin() {
+    const TExecAIProc entry = arena_.AISlots[Team].Entry;
+    TAntMemory *memory = &Memory;
+    auto call = [&] { entry(api_, memory); };
+    std::string failure;
+    bool returned = false;
+    {
+        const SteppedAntScope stepped(*this);
+        returned = RunGuardedCall(call, failure);
+    }
+    if (!returned) {
+        throw PluginFault("The plug-in of " + arena_.TeamName(Team) + " (team " +
+                          std::to_string(Team) + ") failed in ExecAI at frame " +
+                          std::to_string(arena_.StepCount) + " with " + failure +
+                          "; its ant was at cell (" + std::to_string(Position.X) + ", " +
+                          std::to_string(Position.Y) + ").");
+    }
+}
+
+uint8_t TAnt::FaceHome() {
+    Direction = DirectionToward(Position, TeamHomes[Team]);
+    return Direction;
+}
+
+void TAnt::IncreaseAggression() {
+    if ((StepFlags & kAggressionChanged) != 0) {
+        return;
+    }
+    StepFlags |= kAggressionChanged;
+    Aggression = WrapAdd(Aggression, 1);
+}
+
+void TAnt::DecreaseAggression() {
+    if ((StepFlags & kAggressionChanged) != 0) {
+        return;
+    }
+    StepFlags |= kAggressionChanged;
+    if (Aggression > 1) {
+        Aggression -= 1;
+    }
+}
+
+void TAnt::DropScent(uint8_t scent) {
+    arena_.ScentGrid[CellIndex(Position)] = scent;
+}
+
+void TAnt::LogMessage(const uint8_t *text) {
+    // Copied first: the text belongs to the plug-in.
+    char copy[255];
+    const uint8_t length = text[0];
+    for (uint8_t i = 0; i < length; ++i) {
+        copy[i] = static_cast<char>(text[i + 1]);
+    }
+    arena_.Log.Append("DLL: " + std::string(copy, length));
+}
+
+bool TAnt::TakeAction() {
+    if ((StepFlags & kActionTaken) != 0) {
+        return false;
+    }
+    StepFlags |= kActionTaken;
+    return true;
+}
+
+} // namespace formicor

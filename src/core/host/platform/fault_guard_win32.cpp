@@ -1,0 +1,141 @@
+#include "core/host/fault_guard.h"
+
+#include <windows.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#if !defined(__i386__)
+#error "This guard registers in the exception chain of 32-bit x86 Windows (fs:[0])"
+#endif
+
+namespace formicor {
+
+namespace {
+
+// A record of the thread's structured exception chain (the list at fs:[0]),
+// followed by what its handler needs to end the guarded call. The chain's
+// link and handler must come first, in this order.
+struct GuardFrame {
+    GuardFrame *previous;
+    void *handler;
+    void *resume[5]; // __builtin_setjmp buffer
+    DWORD code;
+};
+
+GuardFrame *ChainHead() {
+    GuardFrame *head = nullptr;
+    __asm__ volatile("movl %%fs:0, %0" : "=r"(head));
+    return head;
+}
+
+void SetChainHead(GuardFrame *head) {
+    __asm__ volatile("movl %0, %%fs:0" : : "r"(head) : "memory");
+}
+
+// Reached for an exception that no handler inside the call took. Unwinding
+// the records registered since the guard (the plug-in's own unwind handlers
+// run) leaves the guard's record at the head of the chain; then execution
+// resumes at the guard.
+EXCEPTION_DISPOSITION __cdecl OnUnhandledException(EXCEPTION_RECORD *record, void *establisher,
+                                                   CONTEXT *, void *) {
+    if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) != 0) {
+        return ExceptionContinueSearch;
+    }
+    auto *frame = static_cast<GuardFrame *>(establisher);
+    frame->code = record->ExceptionCode;
+    RtlUnwind(establisher, nullptr, record, nullptr);
+    __builtin_longjmp(frame->resume, 1);
+}
+
+struct ExceptionName {
+    DWORD code;
+    const char *text;
+};
+
+constexpr ExceptionName kExceptionNames[] = {
+    {EXCEPTION_ACCESS_VIOLATION, "EXCEPTION_ACCESS_VIOLATION (invalid memory access)"},
+    {EXCEPTION_IN_PAGE_ERROR, "EXCEPTION_IN_PAGE_ERROR (invalid memory access)"},
+    {EXCEPTION_DATATYPE_MISALIGNMENT, "EXCEPTION_DATATYPE_MISALIGNMENT (misaligned memory access)"},
+    {EXCEPTION_ARRAY_BOUNDS_EXCEEDED, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED (array bounds exceeded)"},
+    {EXCEPTION_STACK_OVERFLOW, "EXCEPTION_STACK_OVERFLOW (stack overflow)"},
+    {EXCEPTION_INT_DIVIDE_BY_ZERO, "EXCEPTION_INT_DIVIDE_BY_ZERO (integer division by zero)"},
+    {EXCEPTION_INT_OVERFLOW, "EXCEPTION_INT_OVERFLOW (integer overflow)"},
+    {EXCEPTION_FLT_DIVIDE_BY_ZERO, "EXCEPTION_FLT_DIVIDE_BY_ZERO (floating-point fault)"},
+    {EXCEPTION_FLT_INVALID_OPERATION, "EXCEPTION_FLT_INVALID_OPERATION (floating-point fault)"},
+    {EXCEPTION_FLT_OVERFLOW, "EXCEPTION_FLT_OVERFLOW (floating-point fault)"},
+    {EXCEPTION_FLT_UNDERFLOW, "EXCEPTION_FLT_UNDERFLOW (floating-point fault)"},
+    {EXCEPTION_FLT_INEXACT_RESULT, "EXCEPTION_FLT_INEXACT_RESULT (floating-point fault)"},
+    {EXCEPTION_FLT_DENORMAL_OPERAND, "EXCEPTION_FLT_DENORMAL_OPERAND (floating-point fault)"},
+    {EXCEPTION_FLT_STACK_CHECK, "EXCEPTION_FLT_STACK_CHECK (floating-point fault)"},
+    {EXCEPTION_ILLEGAL_INSTRUCTION, "EXCEPTION_ILLEGAL_INSTRUCTION (illegal instruction)"},
+    {EXCEPTION_PRIV_INSTRUCTION, "EXCEPTION_PRIV_INSTRUCTION (privileged instruction)"},
+    {EXCEPTION_BREAKPOINT, "EXCEPTION_BREAKPOINT (breakpoint)"},
+};
+
+// Raised by FailGuardedCall; hostFailure holds its description.
+constexpr DWORD kFailedByHost = 0xE0464D31;
+thread_local const char *hostFailure = nullptr;
+thread_local int guardDepth = 0;
+
+std::string ExceptionDescription(DWORD code) {
+    if (code == kFailedByHost && hostFailure != nullptr) {
+        return hostFailure;
+    }
+    for (const ExceptionName &name : kExceptionNames) {
+        if (name.code == code) {
+            return std::string("exception ") + name.text;
+        }
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "exception 0x%08lX (raised by the plug-in's runtime)",
+                  static_cast<unsigned long>(code));
+    return text;
+}
+
+} // namespace
+
+// The C++ exceptions of this program unwind by tables, not through the
+// structured exception chain, so the guard's record does not disturb them.
+// The time limit is not enforced here: a call runs until it returns.
+bool RunGuarded(void (*call)(void *), void *data, std::string &failure) {
+    if (!FaultGuardEnabled()) {
+        call(data);
+        return true;
+    }
+    GuardFrame frame{};
+    frame.previous = ChainHead();
+    frame.handler = reinterpret_cast<void *>(&OnUnhandledException);
+    if (__builtin_setjmp(frame.resume) == 0) {
+        SetChainHead(&frame);
+        ++guardDepth;
+        std::string thrown = CallCatchingExceptions(call, data);
+        --guardDepth;
+        SetChainHead(frame.previous);
+        if (thrown.empty()) {
+            return true;
+        }
+        failure = std::move(thrown);
+        return false;
+    }
+    --guardDepth;
+    SetChainHead(frame.previous);
+    if (frame.code == EXCEPTION_STACK_OVERFLOW) {
+        _resetstkoflw(); // puts back the guard page the overflow used up
+    }
+    failure = ExceptionDescription(frame.code);
+    return false;
+}
+
+void FailGuardedCall(const char *description) {
+    if (guardDepth > 0) {
+        hostFailure = description;
+        RaiseException(kFailedByHost, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    }
+    std::fprintf(stderr, "formicor: %s, outside any plug-in call\n", description);
+    std::abort();
+}
+
+} // namespace formicor

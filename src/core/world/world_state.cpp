@@ -1,0 +1,125 @@
+#include "world_state.h"
+
+#include "arena.h"
+#include "invalid_world.h"
+
+namespace formicor {
+
+namespace {
+
+void CheckCell(const TCell &cell, const char *what) {
+    if (cell.X < 0 || cell.X >= kFieldSize || cell.Y < 0 || cell.Y >= kFieldSize) {
+        throw InvalidWorld(std::string(what) + " lies off the field at (" + std::to_string(cell.X) +
+                           ", " + std::to_string(cell.Y) + ")");
+    }
+}
+
+void CheckTeam(uint8_t team) {
+    if (team >= kSlotCount) {
+        throw InvalidWorld("team " + std::to_string(team) + " does not exist");
+    }
+}
+
+} // namespace
+
+WorldState CaptureWorld(const Arena &arena, bool withLog) {
+    WorldState world;
+    world.StepCount = arena.StepCount;
+    world.RandomState = arena.Rng.State();
+    world.Statistics = arena.Statistics;
+    for (size_t cell = 0; cell < kCellCount; ++cell) {
+        const TGroundTile &ground = *arena.GroundGrid[cell];
+        world.GroundKinds[cell] = ground.IsFood() ? kFoodGround : kWeedGround;
+        world.GroundAmounts[cell] = static_cast<uint8_t>(ground.Value);
+        world.Scents[cell] = arena.ScentGrid[cell];
+        if (const TAnt *ant = arena.AntGrid[cell].get()) {
+            world.Ants.push_back({static_cast<int32_t>(cell), ant->Team, ant->Value, ant->Energy,
+                                  ant->Position, ant->Age, ant->KCount, ant->Aggression,
+                                  ant->Direction, ant->StepFlags, ant->LastStep, ant->Memory});
+        }
+    }
+    for (const auto &egg : arena.EggList) {
+        world.Eggs.push_back({egg->Team, egg->Value, egg->Energy, egg->Position, egg->Memory});
+    }
+    if (withLog) {
+        world.Log = arena.Log.Lines();
+    }
+    return world;
+}
+
+void ValidateWorld(const WorldState &world) {
+    for (size_t cell = 0; cell < kCellCount; ++cell) {
+        if (world.GroundKinds[cell] != kFoodGround && world.GroundKinds[cell] != kWeedGround) {
+            throw InvalidWorld("ground kind " + std::to_string(world.GroundKinds[cell]) +
+                               " does not exist");
+        }
+        if (world.GroundAmounts[cell] > kMaxGroundAmount) {
+            throw InvalidWorld("a ground amount of " + std::to_string(world.GroundAmounts[cell]) +
+                               " is above 180");
+        }
+    }
+    int32_t previous = -1;
+    for (const AntState &ant : world.Ants) {
+        if (ant.Cell <= previous || ant.Cell >= kCellCount) {
+            throw InvalidWorld("the ants are out of cell order or off the field");
+        }
+        previous = ant.Cell;
+        CheckTeam(ant.Team);
+        CheckCell(ant.Position, "an ant");
+    }
+    for (const EggState &egg : world.Eggs) {
+        CheckTeam(egg.Team);
+        CheckCell(egg.Position, "an egg");
+    }
+}
+
+void ApplyWorld(Arena &arena, const WorldState &world) {
+    ValidateWorld(world);
+    for (size_t cell = 0; cell < kCellCount; ++cell) {
+        const int32_t amount = world.GroundAmounts[cell];
+        std::unique_ptr<TGroundTile> &ground = arena.GroundGrid[cell];
+        const bool food = world.GroundKinds[cell] == kFoodGround;
+        if (ground && ground->IsFood() == food) {
+            ground->Value = amount;
+        } else if (food) {
+            ground = std::make_unique<TFood>(arena, amount);
+        } else {
+            ground = std::make_unique<TWeed>(arena, amount);
+        }
+    }
+    arena.ScentGrid = world.Scents;
+    arena.AntGrid = {};
+    for (const AntState &state : world.Ants) {
+        auto ant = std::make_unique<TAnt>(arena, state.Energy, state.Team);
+        ant->Value = state.Value;
+        ant->Position = state.Position;
+        ant->Age = state.Age;
+        ant->KCount = state.KCount;
+        ant->Aggression = state.Aggression;
+        ant->Direction = state.Direction;
+        ant->StepFlags = state.StepFlags;
+        ant->LastStep = state.LastStep;
+        ant->Memory = state.Memory;
+        arena.AntGrid[static_cast<size_t>(state.Cell)] = std::move(ant);
+    }
+    arena.EggList.Clear();
+    for (const EggState &state : world.Eggs) {
+        auto egg = std::make_unique<TEgg>(arena, 0, state.Team, state.Position);
+        egg->Value = state.Value;
+        egg->Energy = state.Energy;
+        egg->Memory = state.Memory;
+        arena.EggList.Add(std::move(egg));
+    }
+    arena.StepCount = world.StepCount;
+    // Set last: making the ants above drew from the random source.
+    arena.Rng.SetState(world.RandomState);
+    arena.Statistics = world.Statistics;
+    if (world.Log) {
+        arena.Log.Clear();
+        for (const std::string &line : *world.Log) {
+            arena.Log.Append(line);
+        }
+    }
+}
+
+} // namespace formicor

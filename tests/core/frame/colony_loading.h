@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/world/arena.h"
+#include "support/test_colonies.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace formicor::test {
+
+// Loads the test colony of that name into one slot of the arena.
+inline void LoadColony(Arena &arena, int slot, const std::string &colony) {
+    const std::string file = TestColonyFile(colony);
+    const LoadResult result = LoadAI(arena.AISlots[slot], FORMICOR_TEST_COLONY_DIR, file);
+    ASSERT_EQ(result.Outcome, LoadOutcome::Loaded) << file << ": " << result.Message;
+}
+
+} // namespace formicor::test

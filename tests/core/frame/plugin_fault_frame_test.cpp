@@ -1,0 +1,70 @@
+// A fault inside a plug-in ends the frame where it happens; the next frame
+// runs in full.
+#include "colony_loading.h"
+#include "core/frame.h"
+#include "core/world/arena.h"
+#include "core/world/arena_generation.h"
+#include "core/world/teams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace formicor::test {
+namespace {
+
+// Scan order of the homes: team 4 (12, 28) before team 0 (18, 13) before team
+// 1 (37, 51). Team 0 faults in its third step, that is in frame 3.
+TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
+    Arena arena(12);
+    LoadColony(arena, 4, "idle");
+    LoadColony(arena, 0, "frame_fault_third_step");
+    LoadColony(arena, 1, "frame_egg_layer");
+    GenerateNew(arena);
+    RunFrame(arena);
+    RunFrame(arena);
+    TAnt *before = arena.AntOn(TeamHomes[4]);
+    TAnt *faulting = arena.AntOn(TeamHomes[0]);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(faulting, nullptr);
+    ASSERT_EQ(arena.EggList.Count(), 1);
+    TAnt *after = nullptr;
+    for (auto &ant : arena.AntGrid) {
+        if (ant && ant->Team == 1) {
+            after = ant.get();
+        }
+    }
+    ASSERT_NE(after, nullptr);
+
+    const FrameReport faulted = RunFrame(arena);
+    ASSERT_TRUE(faulted.Faulted()) << "frame 3 ended without a fault";
+    EXPECT_NE(faulted.Fault.find("FaultsThirdStep"), std::string::npos) << faulted.Fault;
+    EXPECT_EQ(faulted.StepCount, 3);
+    EXPECT_EQ(arena.StepCount, 3);
+    // The ant before the faulting one and the faulting one began their steps.
+    EXPECT_EQ(faulted.AntSteps, 2);
+    EXPECT_EQ(before->Age, 3);
+    // The faulting step ended before the upkeep and before LastStep was set.
+    EXPECT_EQ(faulting->Age, 3);
+    EXPECT_EQ(faulting->Energy, 980);
+    EXPECT_EQ(faulting->LastStep, 2);
+    // The rest of the ant pass and the egg pass were skipped.
+    EXPECT_EQ(after->Age, 2);
+    EXPECT_EQ(arena.EggList[0].Value, 11);
+
+    const FrameReport report = RunFrame(arena);
+    EXPECT_EQ(report.StepCount, 4);
+    EXPECT_EQ(report.AntSteps, 3);
+    EXPECT_EQ(faulting->Age, 4);
+    EXPECT_EQ(faulting->Energy, 970);
+    EXPECT_EQ(after->Age, 3);
+    ASSERT_EQ(arena.EggList.Count(), 1);
+    EXPECT_EQ(arena.EggList[0].Value, 10);
+    EXPECT_EQ(report.ColonyTotals[0].Count, 1);
+    EXPECT_EQ(report.ColonyTotals[0].EnergySum, 970);
+    EXPECT_EQ(report.ColonyTotals[1].Count, 2);
+    EXPECT_EQ(report.ColonyTotals[4].Count, 1);
+}
+
+} // namespace
+} // namespace formicor::test
