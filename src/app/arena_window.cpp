@@ -202,8 +202,7 @@ void TfrmArena::ShowStatistics() {
     }
     if (statistics_ == nullptr) {
         statistics_ = new StatisticsWindow(*history_, this);
-        const QRect frame = frameGeometry();
-        statistics_->move(frame.right() + 1, frame.top());
+        statistics_->PlaceBeside(*this);
     }
     statistics_->show();
     statistics_->raise();

@@ -1,14 +1,16 @@
 #include "statistics_window.h"
 
-#include "colored_text_view.h"
+#include "chart_axes.h"
 #include "core/host/display_text.h"
-#include "core/world/teams.h"
+#include "team_lines.h"
 #include "view/contest_history.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QLegend>
 #include <QLineSeries>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -20,21 +22,25 @@ namespace formicor {
 namespace {
 
 constexpr int kRedrawPeriodMs = 250;
+// Three charts one above the other on a laptop's screen.
+constexpr QSize kPreferredSize(560, 640);
 // About the width of a chart's plot area in pixels.
 constexpr size_t kMaxPoints = 500;
 
 struct StatisticEntry {
     const char *Label;
+    // What the figure counts, the title of the value axis.
+    const char *Unit;
     ChartFigure Figure;
 };
 
 constexpr StatisticEntry kStatistics[] = {
-    {"Ants born (eggs hatched)", ChartFigure::AntsBorn},
-    {"Eggs lost (could not hatch)", ChartFigure::EggsLost},
-    {"Ants starved", ChartFigure::Starved},
-    {"Ants killed", ChartFigure::Killed},
-    {"Fights won", ChartFigure::FightsWon},
-    {"Fights lost", ChartFigure::FightsLost},
+    {"Ants born (eggs hatched)", "Ants", ChartFigure::AntsBorn},
+    {"Eggs lost (could not hatch)", "Eggs", ChartFigure::EggsLost},
+    {"Ants starved", "Ants", ChartFigure::Starved},
+    {"Ants killed", "Ants", ChartFigure::Killed},
+    {"Fights won", "Fights", ChartFigure::FightsWon},
+    {"Fights lost", "Fights", ChartFigure::FightsLost},
 };
 
 int32_t FigureOf(const FrameSample &sample, int team, ChartFigure figure) {
@@ -61,25 +67,52 @@ int32_t FigureOf(const FrameSample &sample, int team, ChartFigure figure) {
     return 0;
 }
 
-// A grey ground, on which the white and the black team both show.
-QChart *NewChart(const QString &title) {
+// A light ground with dark text; the plot area is a shade darker than white
+// so that the white and the yellow team still show on it.
+const QColor kChartGround(236, 238, 241);
+const QColor kPlotGround(206, 211, 218);
+const QColor kGridLines(226, 229, 233);
+const QColor kText(32, 32, 32);
+
+QValueAxis *NewAxis(QChart &chart, const QString &title, Qt::Alignment alignment) {
+    auto *axis = new QValueAxis(&chart);
+    axis->setTitleText(title);
+    axis->setTitleBrush(kText);
+    axis->setLabelsBrush(kText);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setLinePenColor(kText);
+    axis->setGridLineColor(kGridLines);
+    QFont small = axis->titleFont();
+    small.setPixelSize(10);
+    axis->setTitleFont(small);
+    small.setBold(false);
+    axis->setLabelsFont(small);
+    chart.addAxis(axis, alignment);
+    return axis;
+}
+
+QChart *NewChart(const QString &title, const QString &values) {
     auto *chart = new QChart;
     chart->setTitle(title);
-    chart->setBackgroundBrush(QColor(150, 150, 150));
-    chart->setPlotAreaBackgroundBrush(QColor(128, 128, 128));
+    chart->setTitleBrush(kText);
+    chart->setBackgroundBrush(kChartGround);
+    chart->setBackgroundRoundness(0);
+    chart->setPlotAreaBackgroundBrush(kPlotGround);
     chart->setPlotAreaBackgroundVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    chart->legend()->setLabelColor(kText);
     QFont small = chart->legend()->font();
     small.setPixelSize(9);
     chart->legend()->setFont(small);
     chart->setMargins(QMargins(2, 2, 2, 2));
-    auto *frames = new QValueAxis(chart);
-    frames->setLabelFormat(QStringLiteral("%d"));
-    auto *values = new QValueAxis(chart);
-    values->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(frames, Qt::AlignBottom);
-    chart->addAxis(values, Qt::AlignLeft);
+    NewAxis(*chart, QStringLiteral("Frame"), Qt::AlignBottom);
+    NewAxis(*chart, values, Qt::AlignLeft);
     return chart;
+}
+
+const StatisticEntry &ChosenStatistic(const QComboBox &choice) {
+    return kStatistics[std::max(0, choice.currentIndex())];
 }
 
 QValueAxis *Axis(const QChart &chart, Qt::Orientation orientation) {
@@ -94,10 +127,10 @@ StatisticsWindow::StatisticsWindow(const ContestHistory &history, QWidget *paren
     // Closing the arena window still ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Formicor statistics"));
-    resize(600, 900);
-    charts_[0] = NewChart(QStringLiteral("Ants and eggs"));
-    charts_[1] = NewChart(QStringLiteral("Energy of ants and eggs"));
-    charts_[2] = NewChart(QString());
+    resize(kPreferredSize);
+    charts_[0] = NewChart(QStringLiteral("Ants and eggs"), QStringLiteral("Ants and eggs"));
+    charts_[1] = NewChart(QStringLiteral("Energy of ants and eggs"), QStringLiteral("Energy"));
+    charts_[2] = NewChart(QString(), QString());
     choice_ = new QComboBox(this);
     for (const StatisticEntry &statistic : kStatistics) {
         choice_->addItem(QString::fromLatin1(statistic.Label));
@@ -121,6 +154,29 @@ StatisticsWindow::StatisticsWindow(const ContestHistory &history, QWidget *paren
     connect(redrawTimer_, &QTimer::timeout, this, &StatisticsWindow::Refresh);
 }
 
+void StatisticsWindow::PlaceBeside(const QWidget &main) {
+    const QRect available = main.screen()->availableGeometry();
+    const QRect mainFrame = main.frameGeometry();
+    const QRect mainInside = main.geometry();
+    // This window is not yet framed; its frame will be like main's.
+    const QMargins frame(mainInside.left() - mainFrame.left(), mainInside.top() - mainFrame.top(),
+                         mainFrame.right() - mainInside.right(),
+                         mainFrame.bottom() - mainInside.bottom());
+    const QSize inside = kPreferredSize.boundedTo(available.size().shrunkBy(frame));
+    resize(inside);
+    const QSize framed = inside.grownBy(frame);
+    int left = mainFrame.right() + 1;
+    if (left + framed.width() > available.right() + 1) {
+        left = mainFrame.left() - framed.width();
+        if (left < available.left()) {
+            left = available.right() + 1 - framed.width();
+        }
+    }
+    const int top =
+        std::clamp(mainFrame.top(), available.top(), available.bottom() + 1 - framed.height());
+    move(left, top);
+}
+
 void StatisticsWindow::Refresh() {
     if (drawn_ && drawnRevision_ == history_.Revision()) {
         return;
@@ -131,7 +187,7 @@ void StatisticsWindow::Refresh() {
 }
 
 ChartFigure StatisticsWindow::StatisticFigure() const {
-    return kStatistics[std::max(0, choice_->currentIndex())].Figure;
+    return ChosenStatistic(*choice_).Figure;
 }
 
 void StatisticsWindow::Redraw() {
@@ -143,13 +199,15 @@ void StatisticsWindow::Redraw() {
     }
     if (charts_[2]->title() != choice_->currentText()) {
         charts_[2]->setTitle(choice_->currentText());
+        Axis(*charts_[2], Qt::Vertical)
+            ->setTitleText(QString::fromLatin1(ChosenStatistic(*choice_).Unit));
     }
     RedrawChart(*charts_[0], ChartFigure::Count);
     RedrawChart(*charts_[1], ChartFigure::Energy);
     RedrawChart(*charts_[2], StatisticFigure());
 }
 
-// One series per colony, named by its team and name, in its team colour.
+// One series per colony, named by its team and name, in its team's pen.
 void StatisticsWindow::MakeSeries(QChart &chart) {
     chart.removeAllSeries();
     for (const HistoryColony &colony : drawnColonies_) {
@@ -157,9 +215,7 @@ void StatisticsWindow::MakeSeries(QChart &chart) {
         line->setName(QStringLiteral("%1 %2")
                           .arg(colony.Team)
                           .arg(QString::fromStdString(DisplayText(colony.Name))));
-        QPen pen(ToQColor(TeamColors[colony.Team].Packed()));
-        pen.setWidth(2);
-        line->setPen(pen);
+        line->setPen(TeamLinePen(colony.Team));
         chart.addSeries(line);
         line->attachAxis(Axis(chart, Qt::Horizontal));
         line->attachAxis(Axis(chart, Qt::Vertical));
@@ -191,11 +247,9 @@ void StatisticsWindow::RedrawChart(QChart &chart, ChartFigure figure) {
         static_cast<QLineSeries *>(series[i])->replace(points);
     }
     const int32_t first = samples.empty() ? 0 : samples.front().Frame;
-    const int32_t last = samples.empty() ? 1 : std::max(samples.back().Frame, first + 1);
-    Axis(chart, Qt::Horizontal)->setRange(first, last);
-    QValueAxis *values = Axis(chart, Qt::Vertical);
-    values->setRange(low, high);
-    values->applyNiceNumbers();
+    const int32_t last = samples.empty() ? first : samples.back().Frame;
+    SpanFrameAxis(*Axis(chart, Qt::Horizontal), first, last);
+    SpanValueAxis(*Axis(chart, Qt::Vertical), low, high);
 }
 
 void StatisticsWindow::showEvent(QShowEvent *event) {

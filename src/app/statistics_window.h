@@ -36,6 +36,10 @@ class StatisticsWindow : public QWidget {
   public:
     StatisticsWindow(const ContestHistory &history, QWidget *parent);
 
+    // Sizes the window for the screen of main and moves it beside main: to
+    // its right, else to its left, else as far right as the screen allows.
+    void PlaceBeside(const QWidget &main);
+
     // Redraws the charts if the history changed since the last redraw.
     void Refresh();
 

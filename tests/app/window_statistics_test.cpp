@@ -2,8 +2,10 @@
 // line asks, against the headless runner's standings for the same seed.
 #include "window_test_support.h"
 
+#include "app/colored_text_view.h"
 #include "app/statistics_window.h"
 #include "app/window_options.h"
+#include "core/world/teams.h"
 #include "view/contest_history.h"
 
 #include <nlohmann/json.hpp>
@@ -11,13 +13,18 @@
 #include <QApplication>
 #include <QChart>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 
+#include <cmath>
 #include <map>
 
 namespace formicor::test {
@@ -63,6 +70,161 @@ std::optional<double> ValueAt(const QChart &chart, int series, int frame) {
         }
     }
     return std::nullopt;
+}
+
+std::vector<QChart *> Charts(const StatisticsWindow &statistics) {
+    return {statistics.CountChart(), statistics.EnergyChart(), statistics.StatisticChart()};
+}
+
+// The numbers a shown chart writes along an axis, left to right or top to
+// bottom, read from the text items of its scene.
+std::vector<long long> AxisLabels(const QChart &chart, Qt::Orientation orientation) {
+    const QRectF plot = chart.mapRectToScene(chart.plotArea());
+    std::vector<std::pair<double, long long>> labels;
+    for (QGraphicsItem *item : chart.scene()->items()) {
+        const auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+        if (text == nullptr || !text->isVisible()) {
+            continue;
+        }
+        const QRectF box = text->sceneBoundingRect();
+        const QPointF middle = box.center();
+        const bool along = orientation == Qt::Horizontal
+                               ? box.top() >= plot.bottom() - 1 && middle.x() >= plot.left() - 1 &&
+                                     middle.x() <= plot.right() + 1
+                               : box.right() <= plot.left() + 1 && middle.y() >= plot.top() - 1 &&
+                                     middle.y() <= plot.bottom() + 1;
+        bool number = false;
+        const long long value = text->toPlainText().toLongLong(&number);
+        if (along && number) {
+            labels.emplace_back(orientation == Qt::Horizontal ? middle.x() : middle.y(), value);
+        }
+    }
+    std::sort(labels.begin(), labels.end());
+    std::vector<long long> values;
+    for (const auto &label : labels) {
+        values.push_back(label.second);
+    }
+    return values;
+}
+
+// 1, 2, 2.5 or 5 times a power of ten.
+bool IsRoundStep(long long step) {
+    while (step >= 10 && step % 10 == 0) {
+        step /= 10;
+    }
+    return step == 1 || step == 2 || step == 5 || step == 25;
+}
+
+// At least two labels, each different, evenly a round step apart and
+// multiples of it.
+void ExpectDistinctRoundLabels(const std::vector<long long> &labels) {
+    ASSERT_GE(labels.size(), 2U);
+    const long long step = std::llabs(labels[1] - labels[0]);
+    EXPECT_TRUE(IsRoundStep(step)) << step;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(labels[i]);
+        EXPECT_EQ(labels[i] % std::max(step, 1LL), 0);
+        if (i > 0) {
+            EXPECT_EQ(std::llabs(labels[i] - labels[i - 1]), step);
+        }
+    }
+}
+
+// Every chart of a shown window, once laid out, labels both axes distinctly.
+void ExpectDistinctRoundAxes(const StatisticsWindow &statistics) {
+    QApplication::processEvents();
+    for (QChart *chart : Charts(statistics)) {
+        SCOPED_TRACE(chart->title().toStdString());
+        ExpectDistinctRoundLabels(AxisLabels(*chart, Qt::Horizontal));
+        ExpectDistinctRoundLabels(AxisLabels(*chart, Qt::Vertical));
+    }
+}
+
+// A history of twelve colonies whose figures grow with the frame.
+void RecordFrames(ContestHistory &history, int frames) {
+    std::vector<HistoryColony> colonies;
+    for (int team = 0; team < kTeamCount; ++team) {
+        colonies.push_back({team, "Team " + std::to_string(team)});
+    }
+    history.Reset(colonies);
+    for (int frame = 1; frame <= frames; ++frame) {
+        TColonyTotals totals{};
+        TColonyStatistics statistics{};
+        for (int team = 0; team < kTeamCount; ++team) {
+            totals[team] = {team + frame / 7, 1000 * team + 3 * frame};
+            statistics[team].AntsBorn = frame / 11;
+        }
+        history.Record(frame, totals, statistics);
+    }
+}
+
+double ColorDistance(const QColor &a, const QColor &b) {
+    return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+}
+
+TEST_F(StatisticsTest, PlacedBesideTheMainWindowInsideItsScreen) {
+    OpenWindow();
+    const QRect available = window->screen()->availableGeometry();
+    const int mainWidth = window->frameGeometry().width();
+    for (const int mainLeft : {available.left(), available.right() + 1 - mainWidth}) {
+        SCOPED_TRACE(mainLeft);
+        window->move(mainLeft, available.top() + 50);
+        StatisticsWindow statistics(window->History(), window.get());
+        statistics.PlaceBeside(*window);
+        const QRect placed = statistics.frameGeometry();
+        EXPECT_TRUE(available.contains(placed));
+        EXPECT_FALSE(placed.intersects(window->frameGeometry()));
+        EXPECT_EQ(placed.top(), window->frameGeometry().top());
+    }
+}
+
+TEST(StatisticsLookTest, LightPlotsTitledAxesAndTwelveTellableLines) {
+    ContestHistory history;
+    RecordFrames(history, 30);
+    StatisticsWindow statistics(history, nullptr);
+    statistics.show();
+    for (QChart *chart : Charts(statistics)) {
+        SCOPED_TRACE(chart->title().toStdString());
+        EXPECT_GT(chart->plotAreaBackgroundBrush().color().lightnessF(), 0.75);
+        EXPECT_GT(chart->backgroundBrush().color().lightnessF(), 0.75);
+        for (const QAbstractAxis *axis : chart->axes()) {
+            EXPECT_FALSE(axis->titleText().isEmpty());
+            EXPECT_LT(axis->labelsBrush().color().lightnessF(), 0.3);
+            EXPECT_LT(axis->titleBrush().color().lightnessF(), 0.3);
+        }
+        EXPECT_EQ(chart->axes(Qt::Horizontal).constFirst()->titleText(), "Frame");
+    }
+    EXPECT_EQ(statistics.StatisticChart()->axes(Qt::Vertical).constFirst()->titleText(), "Ants");
+    statistics.StatisticChoice()->setCurrentIndex(4);
+    statistics.Refresh();
+    EXPECT_EQ(statistics.StatisticChart()->axes(Qt::Vertical).constFirst()->titleText(), "Fights");
+
+    // Teams whose colours are near (orange, brown and salmon are within 130
+    // of each other) must differ in their dash pattern.
+    const QList<QAbstractSeries *> series = statistics.CountChart()->series();
+    ASSERT_EQ(series.size(), kTeamCount);
+    for (int a = 0; a < kTeamCount; ++a) {
+        const QPen first = static_cast<QLineSeries *>(series[a])->pen();
+        EXPECT_EQ(first.color(), ToQColor(TeamColors[a].Packed()));
+        for (int b = a + 1; b < kTeamCount; ++b) {
+            const QPen second = static_cast<QLineSeries *>(series[b])->pen();
+            SCOPED_TRACE("teams " + std::to_string(a) + " and " + std::to_string(b));
+            EXPECT_TRUE(ColorDistance(first.color(), second.color()) >= 200 ||
+                        first.style() != second.style());
+        }
+    }
+}
+
+TEST(StatisticsLookTest, AxisLabelsAreDistinctAndRound) {
+    // One frame is what Restart and Load leave.
+    for (const int frames : {1, 2, 9, 240, 1211, 50000}) {
+        SCOPED_TRACE(frames);
+        ContestHistory history;
+        RecordFrames(history, frames);
+        StatisticsWindow statistics(history, nullptr);
+        statistics.show();
+        ExpectDistinctRoundAxes(statistics);
+    }
 }
 
 TEST_F(StatisticsTest, ChartsShowWhatTheRunnerPrintsForTheSameSeed) {
@@ -136,6 +298,7 @@ TEST_F(StatisticsTest, WindowOpensBesideTheMainOneAndTheContestRunsOn) {
     ASSERT_NE(statistics, nullptr);
     EXPECT_TRUE(statistics->isVisible());
     EXPECT_GT(statistics->x(), window->x() + window->width() - 1);
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(statistics->frameGeometry()));
     QApplication::setActiveWindow(statistics);
     EXPECT_TRUE(window->tmrFrames->isActive());
     EXPECT_EQ(window->OutstandingDeactivations(), 0);
@@ -164,6 +327,8 @@ TEST_F(StatisticsTest, RestartAndLoadStartTheHistoryAfresh) {
     QTest::mouseClick(window->btnStart, Qt::LeftButton);
     ASSERT_EQ(window->History().Samples().size(), 1U);
     EXPECT_EQ(window->History().Samples()[0].Frame, 1);
+    window->ShowStatistics();
+    ExpectDistinctRoundAxes(*window->Statistics());
     window->btnStepClick();
     window->flsAIs->clearSelection();
     QTest::mouseClick(window->btnLoad, Qt::LeftButton);
