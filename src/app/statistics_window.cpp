@@ -1,14 +1,13 @@
 #include "statistics_window.h"
 
 #include "chart_axes.h"
-#include "core/host/display_text.h"
+#include "team_legend.h"
 #include "team_lines.h"
 #include "view/contest_history.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QLegend>
 #include <QLineSeries>
 #include <QScreen>
 #include <QTimer>
@@ -70,8 +69,8 @@ int32_t FigureOf(const FrameSample &sample, int team, ChartFigure figure) {
 // A light ground with dark text; the plot area is a shade darker than white
 // so that the white and the yellow team still show on it.
 const QColor kChartGround(236, 238, 241);
-const QColor kPlotGround(206, 211, 218);
-const QColor kGridLines(226, 229, 233);
+const QColor kPlotGround(198, 204, 212);
+const QColor kGridLines(216, 220, 226);
 const QColor kText(32, 32, 32);
 
 QValueAxis *NewAxis(QChart &chart, const QString &title, Qt::Alignment alignment) {
@@ -99,12 +98,8 @@ QChart *NewChart(const QString &title, const QString &values) {
     chart->setBackgroundRoundness(0);
     chart->setPlotAreaBackgroundBrush(kPlotGround);
     chart->setPlotAreaBackgroundVisible(true);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
-    chart->legend()->setLabelColor(kText);
-    QFont small = chart->legend()->font();
-    small.setPixelSize(9);
-    chart->legend()->setFont(small);
+    // One legend below the charts stands for all three.
+    chart->legend()->hide();
     chart->setMargins(QMargins(2, 2, 2, 2));
     NewAxis(*chart, QStringLiteral("Frame"), Qt::AlignBottom);
     NewAxis(*chart, values, Qt::AlignLeft);
@@ -135,8 +130,10 @@ StatisticsWindow::StatisticsWindow(const ContestHistory &history, QWidget *paren
     for (const StatisticEntry &statistic : kStatistics) {
         choice_->addItem(QString::fromLatin1(statistic.Label));
     }
+    legend_ = new TeamLegend(kPlotGround, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(legend_);
     for (QChart *chart : charts_) {
         auto *view = new QChartView(chart, this);
         view->setRenderHint(QPainter::Antialiasing);
@@ -193,6 +190,7 @@ ChartFigure StatisticsWindow::StatisticFigure() const {
 void StatisticsWindow::Redraw() {
     if (drawnColonies_ != history_.Colonies()) {
         drawnColonies_ = history_.Colonies();
+        legend_->ShowColonies(drawnColonies_);
         for (QChart *chart : charts_) {
             MakeSeries(*chart);
         }
@@ -212,9 +210,7 @@ void StatisticsWindow::MakeSeries(QChart &chart) {
     chart.removeAllSeries();
     for (const HistoryColony &colony : drawnColonies_) {
         auto *line = new QLineSeries(&chart);
-        line->setName(QStringLiteral("%1 %2")
-                          .arg(colony.Team)
-                          .arg(QString::fromStdString(DisplayText(colony.Name))));
+        line->setName(ColonyCaption(colony));
         line->setPen(TeamLinePen(colony.Team));
         chart.addSeries(line);
         line->attachAxis(Axis(chart, Qt::Horizontal));

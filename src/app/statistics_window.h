@@ -14,6 +14,8 @@ class QTimer;
 
 namespace formicor {
 
+class TeamLegend;
+
 // The figures a chart of the statistics window plots, one line per colony.
 enum class ChartFigure {
     Count,
@@ -48,6 +50,7 @@ class StatisticsWindow : public QWidget {
     QChart *EnergyChart() const { return charts_[1]; }
     QChart *StatisticChart() const { return charts_[2]; }
     QComboBox *StatisticChoice() const { return choice_; }
+    TeamLegend *Legend() const { return legend_; }
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -62,6 +65,7 @@ class StatisticsWindow : public QWidget {
     const ContestHistory &history_;
     QChart *charts_[3] = {};
     QComboBox *choice_ = nullptr;
+    TeamLegend *legend_ = nullptr;
     QTimer *redrawTimer_ = nullptr;
     uint64_t drawnRevision_ = 0;
     bool drawn_ = false;

@@ -4,6 +4,7 @@
 
 #include "app/colored_text_view.h"
 #include "app/statistics_window.h"
+#include "app/team_legend.h"
 #include "app/window_options.h"
 #include "core/world/teams.h"
 #include "view/contest_history.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QProcess>
@@ -203,9 +205,20 @@ TEST(StatisticsLookTest, LightPlotsTitledAxesAndTwelveTellableLines) {
     // of each other) must differ in their dash pattern.
     const QList<QAbstractSeries *> series = statistics.CountChart()->series();
     ASSERT_EQ(series.size(), kTeamCount);
+    // One legend for the three charts names every colony.
+    QStringList captions;
+    for (const QLabel *label : statistics.Legend()->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty()) {
+            captions << label->text();
+        }
+    }
+    for (QChart *chart : Charts(statistics)) {
+        EXPECT_FALSE(chart->legend()->isVisible());
+    }
     for (int a = 0; a < kTeamCount; ++a) {
         const QPen first = static_cast<QLineSeries *>(series[a])->pen();
         EXPECT_EQ(first.color(), ToQColor(TeamColors[a].Packed()));
+        EXPECT_TRUE(captions.contains(series[a]->name())) << series[a]->name().toStdString();
         for (int b = a + 1; b < kTeamCount; ++b) {
             const QPen second = static_cast<QLineSeries *>(series[b])->pen();
             SCOPED_TRACE("teams " + std::to_string(a) + " and " + std::to_string(b));
