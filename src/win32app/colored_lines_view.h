@@ -11,8 +11,9 @@ namespace formicor {
 
 // A read-only box of text lines, each in its own colour (the window-text
 // colour where a line has none), on the panel's colour, without wrapping.
-// The wheel and the arrow keys scroll it; the scroll position is kept when
-// the lines are replaced.
+// A vertical scroll bar shows while it holds more lines than it shows; the
+// bar, the wheel and the arrow keys scroll it, and the scroll position is
+// kept when the lines are replaced.
 class ColoredLinesView {
   public:
     HWND Create(HWND parent, int left, int top, int width, int height, HFONT font);
@@ -25,8 +26,15 @@ class ColoredLinesView {
 
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Hands a wheel message that reached another window to the view under
+    // the pointer, as the system gives the wheel to the focus; false when no
+    // view is there.
+    static bool WheelOverView(WPARAM wParam, LPARAM lParam);
+
   private:
     void Paint(HDC dc);
+    void ShowScrollRange(int visible);
+    void Scrolled(WORD request);
     int LineHeight() const;
     int VisibleLineCount() const;
 

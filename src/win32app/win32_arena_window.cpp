@@ -147,7 +147,7 @@ void TfrmArena::btnLoadClick() {
         }
     }
     LoadMessages messages(
-        [this](const std::string &text) { ShowMessageBox(MessageKind::Information, text); });
+        [this](const std::string &text) { ShowMessageBox(MessageKind::Error, text); });
     const LoadResult result = LoadSlots(arena_->AISlots, pluginFolder_, names, messages);
     if (result.Outcome == LoadOutcome::Faulted) {
         ShowMessageBox(MessageKind::Error, result.Message);

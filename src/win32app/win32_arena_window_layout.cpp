@@ -15,6 +15,7 @@ namespace {
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr UINT_PTR kPauseKeySubclass = 1;
+constexpr UINT_PTR kLabelTextSubclass = 2;
 
 // The outer size of the window for a client area of width x height.
 SIZE FrameSize(int width, int height) {
@@ -29,8 +30,15 @@ HFONT WindowFont(DWORD pitch) {
                        L"MS Sans Serif");
 }
 
-// The panels: the system's application-workspace colour, behind labels and
-// check boxes too; the commands of their controls go on to the window.
+bool IsTransparent(HWND control) {
+    return (GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
+}
+
+// The panels: the system's application-workspace colour, behind check boxes
+// too; transparent controls (the labels) paint no background at all, so that
+// overlapping labels show through each other. The commands of their controls
+// go on to the window, and a wheel turned over a line view scrolls it
+// wherever the focus is.
 LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
@@ -41,8 +49,16 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
         SetBkMode(dc, TRANSPARENT);
         SetBkColor(dc, GetSysColor(COLOR_APPWORKSPACE));
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        if (IsTransparent(reinterpret_cast<HWND>(lParam))) {
+            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        }
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_APPWORKSPACE));
     }
+    case WM_MOUSEWHEEL:
+        if (ColoredLinesView::WheelOverView(wParam, lParam)) {
+            return 0;
+        }
+        [[fallthrough]];
     default:
         return DefWindowProcW(panel, message, wParam, lParam);
     }
@@ -70,10 +86,10 @@ HWND Panel(HWND parent, int left) {
 }
 
 HWND Control(HWND parent, const wchar_t *windowClass, const wchar_t *caption, DWORD style, int left,
-             int top, int width, int height, HFONT font) {
+             int top, int width, int height, HFONT font, DWORD extendedStyle = 0) {
     HWND control = CreateWindowExW(
-        0, windowClass, caption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, left, top, width,
-        height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+        extendedStyle, windowClass, caption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, left,
+        top, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return control;
 }
@@ -88,8 +104,28 @@ HWND CheckBox(HWND parent, const wchar_t *caption, int left, int top, HFONT font
                    font);
 }
 
+// A label paints its text only, so its new text is drawn over the panel's
+// fresh background under it, with every control there painted again.
+LRESULT CALLBACK LabelText(HWND label, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR) {
+    const LRESULT result = DefSubclassProc(label, message, wParam, lParam);
+    if (message == WM_SETTEXT) {
+        HWND panel = GetParent(label);
+        RECT place{};
+        GetWindowRect(label, &place);
+        MapWindowPoints(HWND_DESKTOP, panel, reinterpret_cast<POINT *>(&place), 2);
+        RedrawWindow(panel, &place, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    return result;
+}
+
+// Labels are transparent: one that overlaps another hides none of its text.
 HWND Label(HWND parent, const wchar_t *caption, int top, HFONT font) {
-    return Control(parent, L"STATIC", caption, SS_LEFT | SS_NOPREFIX, 1, top, 152, 16, font);
+    HWND label = Control(parent, L"STATIC", caption, SS_LEFT | SS_NOPREFIX, 1, top, 152, 16, font,
+                         WS_EX_TRANSPARENT);
+    SetWindowSubclass(label, &LabelText, kLabelTextSubclass, 0);
+    return label;
 }
 
 // A character key on Pause: the handler runs before the box's own handling.

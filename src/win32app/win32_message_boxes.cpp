@@ -2,9 +2,12 @@
 
 namespace formicor {
 
+UINT MessageBoxStyle(MessageKind kind) {
+    return MB_OK | (kind == MessageKind::Error ? MB_ICONERROR : MB_ICONINFORMATION);
+}
+
 void ModalMessageBoxes::Show(HWND owner, MessageKind kind, const std::wstring &text) {
-    const UINT icon = kind == MessageKind::Error ? MB_ICONERROR : MB_ICONINFORMATION;
-    MessageBoxW(owner, text.c_str(), L"Formicor", MB_OK | icon);
+    MessageBoxW(owner, text.c_str(), L"Formicor", MessageBoxStyle(kind));
 }
 
 } // namespace formicor

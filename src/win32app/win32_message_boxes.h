@@ -6,9 +6,12 @@
 
 namespace formicor {
 
-// The two kinds of modal message the window shows: a plain message (plug-in
-// loading failures) and an error report (faults inside plug-ins).
+// The two kinds of modal message the window shows: a plain message and an
+// error report (plug-in loading failures, faults inside plug-ins).
 enum class MessageKind { Information, Error };
+
+// The system message box style of a kind: its icon and one OK button.
+UINT MessageBoxStyle(MessageKind kind);
 
 // Where the window's message boxes go, so that tests can see the texts.
 class MessageBoxes {

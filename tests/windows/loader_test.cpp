@@ -51,7 +51,7 @@ TEST(WindowsLoader, OpenFailuresKeepTheSystemsCodeAndText) {
         SetLastError(0);
         EXPECT_EQ(OpenLibrary(ColonyPath(failure.file), error), nullptr) << failure.label;
         EXPECT_EQ(GetLastError(), failure.code) << failure.label;
-        EXPECT_EQ(error, SystemText(failure.code)) << failure.label;
+        EXPECT_EQ(error, SystemText(failure.code, ColonyPath(failure.file))) << failure.label;
     }
 }
 
@@ -62,7 +62,7 @@ TEST(WindowsLoader, MissingExportKeepsTheSystemsCode) {
     SetLastError(0);
     EXPECT_EQ(FindSymbol(library, "ExecAI", error), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
-    EXPECT_EQ(error, SystemText(ERROR_PROC_NOT_FOUND));
+    EXPECT_EQ(error, SystemText(ERROR_PROC_NOT_FOUND, "ExecAI"));
     EXPECT_NE(FindSymbol(library, "AIInfo", error), nullptr);
     CloseLibrary(library);
 }
@@ -90,7 +90,9 @@ TEST(WindowsLoader, FailedLoadsShowOneMessageAndLeaveTheSlotEmpty) {
         SetShortString(slot.Info.Name, "before");
         const LoadResult result = LoadAI(slot, TestColonyFolder(), failure.file);
         EXPECT_EQ(result.Outcome, LoadOutcome::Failed) << failure.label;
-        EXPECT_EQ(result.Message, failure.message + "\r\n\r\n" + SystemText(failure.code))
+        const std::string path =
+            std::filesystem::absolute(TestColonyFolder() / failure.file).string();
+        EXPECT_EQ(result.Message, failure.message + "\r\n\r\n" + SystemText(failure.code, path))
             << failure.label;
         EXPECT_EQ(slot.Module, nullptr) << failure.label;
         EXPECT_EQ(slot.Entry, nullptr) << failure.label;

@@ -22,10 +22,29 @@ std::string Utf8(const std::wstring &wide) {
     return text;
 }
 
-BOOL CALLBACK CloseDialog(HWND window, LPARAM) {
+std::wstring ClassName(HWND window) {
     wchar_t className[16] = {};
     GetClassNameW(window, className, 16);
-    if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
+    return className;
+}
+
+// The box's icon and its text are static controls.
+BOOL CALLBACK ReadBoxPart(HWND part, LPARAM shown) {
+    auto &box = *reinterpret_cast<ClosingMessageBoxes::Shown *>(shown);
+    if (lstrcmpiW(ClassName(part).c_str(), L"Static") != 0) {
+        return TRUE;
+    }
+    if ((GetWindowLongW(part, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        box.BoxIcon = reinterpret_cast<HICON>(SendMessageW(part, STM_GETICON, 0, 0));
+    } else if (GetWindowTextLengthW(part) > 0) {
+        box.BoxText = WindowText(part);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK ReadAndCloseBox(HWND window, LPARAM shown) {
+    if (ClassName(window) == L"#32770" && IsWindowVisible(window)) {
+        EnumChildWindows(window, &ReadBoxPart, shown);
         PostMessageW(window, WM_COMMAND, IDOK, 0);
     }
     return TRUE;
@@ -37,17 +56,19 @@ void CALLBACK WatchBox(HWND, UINT, UINT_PTR timer, DWORD) {
     if (watching != nullptr && watching->whileOpen) {
         watching->whileOpen();
     }
-    EnumThreadWindows(GetCurrentThreadId(), &CloseDialog, 0);
+    if (watching != nullptr) {
+        EnumThreadWindows(GetCurrentThreadId(), &ReadAndCloseBox,
+                          reinterpret_cast<LPARAM>(&watching->Boxes.back()));
+    }
 }
 
 } // namespace
 
 void ClosingMessageBoxes::Show(HWND owner, MessageKind kind, const std::wstring &text) {
-    Boxes.push_back({kind, Utf8(text)});
+    Boxes.push_back({kind, Utf8(text), {}, nullptr});
     watching = this;
     SetTimer(nullptr, kBoxWatch, 50, &WatchBox);
-    MessageBoxW(owner, text.c_str(), L"Formicor",
-                MB_OK | (kind == MessageKind::Error ? MB_ICONERROR : MB_ICONINFORMATION));
+    ModalMessageBoxes().Show(owner, kind, text);
     watching = nullptr;
 }
 
@@ -107,6 +128,34 @@ RECT PlaceInParent(HWND control) {
     GetWindowRect(control, &place);
     MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT *>(&place), 2);
     return {place.left, place.top, place.right - place.left, place.bottom - place.top};
+}
+
+std::vector<uint8_t> ScreenPixels(HDC source, int left, int top, int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
+    GdiFlush();
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(width) * height * 3);
+    const auto *pixels = static_cast<const uint8_t *>(bits);
+    for (int i = 0; i < width * height; ++i) {
+        rgb.push_back(pixels[i * 4 + 2]);
+        rgb.push_back(pixels[i * 4 + 1]);
+        rgb.push_back(pixels[i * 4]);
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return rgb;
 }
 
 std::string TestColonies() {

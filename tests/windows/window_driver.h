@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,16 +14,19 @@
 // Drives the Windows arena window through its messages, as the user would.
 namespace formicor::test {
 
-// Keeps the texts of the window's message boxes. Each box is a real modal
-// box of the system; while it is open, whileOpen (if set) sees the window,
-// then the box is closed as the user would close it.
+// Keeps the texts of the window's message boxes. Each box is the program's
+// own modal box of the system; while it is open, whileOpen (if set) sees the
+// window and what the box shows is read, then the box is closed as the user
+// would close it.
 class ClosingMessageBoxes : public MessageBoxes {
   public:
     void Show(HWND owner, MessageKind kind, const std::wstring &text) override;
 
     struct Shown {
         MessageKind Kind;
-        std::string Text; // UTF-8
+        std::string Text;    // UTF-8
+        std::string BoxText; // UTF-8, the text the open box shows
+        HICON BoxIcon = nullptr;
     };
     std::vector<Shown> Boxes;
     std::function<void()> whileOpen;
@@ -53,6 +57,9 @@ std::string WindowText(HWND window);
 SIZE ClientSize(HWND window);
 // left, top, width, height within the parent's client area.
 RECT PlaceInParent(HWND control);
+
+// The pixels of a rectangle of a device context, as rows of red, green, blue.
+std::vector<uint8_t> ScreenPixels(HDC source, int left, int top, int width, int height);
 
 // The folder of the test colonies, in the form the window takes.
 std::string TestColonies();

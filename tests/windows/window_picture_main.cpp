@@ -14,39 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// The pixels of a rectangle of a device context, as rows of red, green, blue.
-std::vector<uint8_t> ScreenPixels(HDC source, int left, int top, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
-    GdiFlush();
-    std::vector<uint8_t> rgb;
-    rgb.reserve(static_cast<size_t>(width) * height * 3);
-    const auto *pixels = static_cast<const uint8_t *>(bits);
-    for (int i = 0; i < width * height; ++i) {
-        rgb.push_back(pixels[i * 4 + 2]);
-        rgb.push_back(pixels[i * 4 + 1]);
-        rgb.push_back(pixels[i * 4]);
-    }
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    return rgb;
-}
-
-} // namespace
-
 int main(int argc, char *argv[]) {
     if (argc < 7) {
         std::cerr << "usage: formicor_window_picture FOLDER SEED FRAMES show|hide field|window "
@@ -96,7 +63,7 @@ int main(int argc, char *argv[]) {
     HDC dc = GetDC(source);
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
-    const std::vector<uint8_t> rgb = ScreenPixels(dc, place.left, place.top, width, height);
+    const std::vector<uint8_t> rgb = test::ScreenPixels(dc, place.left, place.top, width, height);
     ReleaseDC(source, dc);
 
     std::ofstream out(argv[6], std::ios::binary);

@@ -4,11 +4,42 @@
 #include "core/world/arena.h"
 #include "core/world/teams.h"
 #include "support/test_colonies.h"
+#include "windows_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 namespace formicor::test {
 namespace {
+
+// A folder of its own with copies of built test colonies under new names
+// (and any other files), removed with the object: it must outlive the
+// windows over it.
+class ColonyCopies {
+  public:
+    explicit ColonyCopies(const std::string &name)
+        : folder_(std::filesystem::temp_directory_path() / ("formicor-" + name)) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    ~ColonyCopies() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    void Copy(const std::string &colony, const std::string &file) const {
+        std::filesystem::copy_file(TestColonyFolder() / colony, folder_ / file);
+    }
+    void Write(const std::string &file, const std::string &text) const {
+        std::ofstream(folder_ / file) << text;
+    }
+    std::string Folder() const { return folder_.string(); }
+
+  private:
+    std::filesystem::path folder_;
+};
 
 struct Placement {
     const char *name;
@@ -250,6 +281,48 @@ TEST(Win32Window, LoadFailureBoxStopsFramesWhileOpen) {
     EXPECT_EQ(window->CurrentArena().AISlots[2].Module, nullptr);
 }
 
+struct LoadFailure {
+    const char *file;
+    std::string lead;
+    DWORD code;
+};
+
+// Each failure's box is an error box that shows the whole message, down to
+// the system's text after the blank line.
+TEST(Win32Window, LoadFailureBoxesShowTheWholeTextWithTheErrorIcon) {
+    ColonyCopies folder("load-failures");
+    folder.Write("not_a_library.dll", "no library in here\n");
+    folder.Copy("win_init_refused.dll", "win_init_refused.dll");
+    folder.Copy("win_no_exec.dll", "win_no_exec.dll");
+    const LoadFailure failures[] = {
+        {"not_a_library.dll", "an error occured while loading not_a_library.dll",
+         ERROR_BAD_EXE_FORMAT},
+        {"win_init_refused.dll", "an error occured while loading win_init_refused.dll",
+         ERROR_DLL_INIT_FAILED},
+        {"win_no_exec.dll", "Couldnt find ExecAI in target DLL", ERROR_PROC_NOT_FOUND},
+    };
+    DrivenWindow window(folder.Folder());
+    Click(window->chkPause);
+    ASSERT_TRUE(
+        SelectPlugins(*window, {"not_a_library.dll", "win_init_refused.dll", "win_no_exec.dll"}));
+    Click(window->btnLoad);
+    ASSERT_EQ(window.boxes.Boxes.size(), std::size(failures));
+    const HICON errorIcon = LoadIcon(nullptr, IDI_ERROR);
+    for (size_t i = 0; i < std::size(failures); ++i) {
+        const LoadFailure &failure = failures[i];
+        const ClosingMessageBoxes::Shown &box = window.boxes.Boxes[i];
+        const std::string systemText = SystemText(
+            failure.code,
+            std::filesystem::absolute(std::filesystem::path(folder.Folder()) / failure.file)
+                .string());
+        EXPECT_FALSE(systemText.empty()) << failure.file;
+        EXPECT_EQ(box.Kind, MessageKind::Error) << failure.file;
+        EXPECT_EQ(box.Text, failure.lead + "\r\n\r\n" + systemText) << failure.file;
+        EXPECT_EQ(box.BoxText, box.Text) << failure.file;
+        EXPECT_EQ(box.BoxIcon, errorIcon) << failure.file;
+    }
+}
+
 TEST(Win32Window, BoxOverPausedWindowLeavesItPaused) {
     DrivenWindow window(TestColonies());
     Click(window->chkPause);
@@ -306,6 +379,146 @@ TEST(Win32Window, ReadOutsShowColoniesInTeamColoursAndAnsiNames) {
     ASSERT_GE(inspector.size(), 2U);
     EXPECT_EQ(inspector[0].Text, "X: " + std::to_string(home.X) + "; Y: " + std::to_string(home.Y));
     EXPECT_EQ(inspector[1].Text, "Ant of Fourmi\xC3\xA9");
+}
+
+SCROLLINFO VerticalScroll(HWND view) {
+    SCROLLINFO scroll{};
+    scroll.cbSize = sizeof scroll;
+    scroll.fMask = SIF_ALL;
+    GetScrollInfo(view, SB_VERT, &scroll);
+    return scroll;
+}
+
+bool HasScrollBar(HWND view) {
+    return (GetWindowLongW(view, GWL_STYLE) & WS_VSCROLL) != 0;
+}
+
+// Twelve colonies fill four lines each, more than the panel shows: a scroll
+// bar comes, moves the lines, keeps its place from frame to frame and goes
+// when the lines fit again. The wheel scrolls the panel under the pointer
+// while another control has the focus.
+TEST(Win32Window, ColonyPanelScrollsWhenItHoldsMoreLinesThanItShows) {
+    ColonyCopies folder("twelve-colonies");
+    std::vector<std::string> files;
+    for (int team = 1; team <= 12; ++team) {
+        files.push_back("idle_" + std::to_string(team + 10) + ".dll");
+        folder.Copy("idle.dll", files.back());
+    }
+    DrivenWindow window(folder.Folder());
+    Click(window->chkPause);
+    const HWND view = window->rtfColonies.Handle();
+    ASSERT_TRUE(SelectPlugins(*window, {files[0]}));
+    Click(window->btnLoad);
+    ASSERT_EQ(window->rtfColonies.Lines().size(), 4U);
+    EXPECT_FALSE(HasScrollBar(view));
+
+    ASSERT_TRUE(SelectPlugins(*window, files));
+    Click(window->btnLoad);
+    ASSERT_EQ(window->rtfColonies.Lines().size(), 48U);
+    EXPECT_TRUE(HasScrollBar(view));
+    const SCROLLINFO scroll = VerticalScroll(view);
+    EXPECT_EQ(scroll.nMin, 0);
+    EXPECT_EQ(scroll.nMax, 47);
+    // The fifth colony's name, line 16, is out of sight.
+    EXPECT_GT(scroll.nPage, 0U);
+    EXPECT_LE(scroll.nPage, 16U);
+    const int last = 48 - static_cast<int>(scroll.nPage);
+
+    SendMessageW(view, WM_VSCROLL, SB_LINEDOWN, 0);
+    SendMessageW(view, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(window->rtfColonies.FirstVisibleLine(), 2);
+    EXPECT_EQ(VerticalScroll(view).nPos, 2);
+    Click(window->btnStep);
+    EXPECT_EQ(window->rtfColonies.FirstVisibleLine(), 2);
+    EXPECT_EQ(VerticalScroll(view).nPos, 2);
+
+    RECT place{};
+    GetWindowRect(view, &place);
+    SetFocus(window->btnStart);
+    const LPARAM pointer =
+        MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    SendMessageW(window->btnStart, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), pointer);
+    EXPECT_EQ(window->rtfColonies.FirstVisibleLine(), 5);
+    EXPECT_EQ(VerticalScroll(view).nPos, 5);
+    SendMessageW(view, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(window->rtfColonies.FirstVisibleLine(), last);
+    EXPECT_EQ(VerticalScroll(view).nPos, last);
+    SendMessageW(view, WM_VSCROLL, SB_PAGEUP, 0);
+    EXPECT_EQ(window->rtfColonies.FirstVisibleLine(), last - static_cast<int>(scroll.nPage));
+
+    SendMessageW(window->flsAIs, LB_SETSEL, FALSE, -1);
+    ASSERT_TRUE(SelectPlugins(*window, {files[0]}));
+    Click(window->btnLoad);
+    EXPECT_EQ(window->rtfColonies.FirstVisibleLine(), 0);
+    EXPECT_FALSE(HasScrollBar(view));
+}
+
+// The picture of the panel where the two labels lie, after what is waiting
+// to be painted has been painted (or the whole panel painted anew), as rows
+// of red, green, blue.
+struct LabelsArea {
+    RECT place; // within the panel
+    std::vector<uint8_t> Capture(HWND panel, bool paintAnew) const {
+        if (paintAnew) {
+            RedrawWindow(panel, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        }
+        UpdateWindow(panel);
+        HDC dc = GetDC(panel);
+        std::vector<uint8_t> rgb = ScreenPixels(dc, place.left, place.top, place.right - place.left,
+                                                place.bottom - place.top);
+        ReleaseDC(panel, dc);
+        return rgb;
+    }
+};
+
+// Steps and Food overlap by a few rows: each label's text shows whole over
+// the other, and a label's new text leaves nothing of the old one.
+TEST(Win32Window, OverlappingLabelsHideNothingOfEachOther) {
+    DrivenWindow window(TestColonies());
+    Click(window->chkPause);
+    const HWND panel = window->pnlControls;
+    const RECT steps = PlaceInParent(window->lblSteps);
+    const RECT food = PlaceInParent(window->lblFood);
+    const int stepsBottom = steps.top + steps.bottom;
+    ASSERT_GT(stepsBottom, food.top);
+    const LabelsArea area{
+        {steps.left, steps.top, steps.left + steps.right, food.top + food.bottom}};
+    const int width = area.place.right - area.place.left;
+
+    SetWindowTextW(window->lblSteps, L"Steps: 123456");
+    SetWindowTextW(window->lblFood, L"Food: 8888888");
+    const std::vector<uint8_t> both = area.Capture(panel, false);
+    EXPECT_EQ(area.Capture(panel, true), both) << "a new text left pixels of the old one";
+    ShowWindow(window->lblSteps, SW_HIDE);
+    const std::vector<uint8_t> foodAlone = area.Capture(panel, true);
+    ShowWindow(window->lblSteps, SW_SHOW);
+    ShowWindow(window->lblFood, SW_HIDE);
+    const std::vector<uint8_t> stepsAlone = area.Capture(panel, true);
+    ShowWindow(window->lblFood, SW_SHOW);
+
+    const COLORREF background = GetSysColor(COLOR_APPWORKSPACE);
+    auto ink = [&](const std::vector<uint8_t> &rgb, size_t pixel) {
+        return RGB(rgb[pixel * 3], rgb[pixel * 3 + 1], rgb[pixel * 3 + 2]) != background;
+    };
+    int foodInkUnderSteps = 0;
+    int hidden = 0;
+    for (size_t pixel = 0; pixel < both.size() / 3; ++pixel) {
+        const int y = area.place.top + static_cast<int>(pixel) / width;
+        if (ink(foodAlone, pixel) && y < stepsBottom) {
+            ++foodInkUnderSteps;
+        }
+        const std::vector<uint8_t> &expected = ink(stepsAlone, pixel) ? stepsAlone : foodAlone;
+        if (ink(stepsAlone, pixel) == ink(foodAlone, pixel) && ink(foodAlone, pixel)) {
+            continue;
+        }
+        if (!std::equal(both.begin() + pixel * 3, both.begin() + pixel * 3 + 3,
+                        expected.begin() + pixel * 3)) {
+            ++hidden;
+        }
+    }
+    ASSERT_GT(foodInkUnderSteps, 0) << "Food's text does not reach into the Steps label";
+    EXPECT_EQ(hidden, 0);
 }
 
 TEST(Win32Window, InspectorFollowsTheFramesUnderARestingPointer) {

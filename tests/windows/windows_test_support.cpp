@@ -27,13 +27,17 @@ std::filesystem::path SampleColonyFolder() {
     return ExecutableFolder() / FORMICOR_SAMPLE_COLONY_FOLDER_FROM_TESTS;
 }
 
-std::string SystemText(DWORD code) {
+std::string SystemText(DWORD code, const std::string &subject) {
     char *buffer = nullptr;
-    const DWORD length =
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, code,
-                       0, reinterpret_cast<char *>(&buffer), 0, nullptr);
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<char *>(&buffer), 0, nullptr);
     std::string text = length != 0 ? std::string(buffer, length) : std::string();
     LocalFree(buffer);
+    for (size_t at = text.find("%1"); at != std::string::npos;
+         at = text.find("%1", at + subject.size())) {
+        text.replace(at, 2, subject);
+    }
     return text;
 }
 

@@ -19,8 +19,9 @@ namespace formicor::test {
 std::filesystem::path TestColonyFolder();
 std::filesystem::path SampleColonyFolder();
 
-// The system's text for an error code, fetched as the loader fetches it.
-std::string SystemText(DWORD code);
+// The system's text for an error code, fetched as the loader fetches it, with
+// subject (the library's path or the symbol's name) in place of "%1".
+std::string SystemText(DWORD code, const std::string &subject);
 
 // An arena with one test colony in slot 0, generated and ready for frames.
 class OneColonyArena {

@@ -7,12 +7,14 @@ namespace formicor {
 namespace {
 
 // The system's message text for an error code, as the system returns it
-// (normally ending with a line break); empty when the system has none, which
-// includes texts with inserts such as "%1", since no arguments are passed.
-// The code stays the thread's last error, so callers can still read it.
-std::string SystemErrorText(DWORD code) {
+// (normally ending with a line break), with subject in place of its insert
+// "%1" (as in "%1 is not a valid Win32 application."); empty when the system
+// has none. The code stays the thread's last error, so callers can still
+// read it.
+std::string SystemErrorText(DWORD code, const std::string &subject) {
     char *buffer = nullptr;
-    const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER;
+    const DWORD flags =
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS;
     const DWORD length =
         FormatMessageA(flags, nullptr, code, 0, reinterpret_cast<char *>(&buffer), 0, nullptr);
     std::string text;
@@ -20,6 +22,10 @@ std::string SystemErrorText(DWORD code) {
         text.assign(buffer, length);
     }
     LocalFree(buffer);
+    for (size_t at = text.find("%1"); at != std::string::npos;
+         at = text.find("%1", at + subject.size())) {
+        text.replace(at, 2, subject);
+    }
     SetLastError(code);
     return text;
 }
@@ -50,7 +56,7 @@ LibraryHandle OpenLibrary(const std::string &path, std::string &error) {
         SetThreadErrorMode(previousMode, nullptr);
     }
     if (library == nullptr) {
-        error = SystemErrorText(code);
+        error = SystemErrorText(code, path);
     }
     return library;
 }
@@ -58,7 +64,7 @@ LibraryHandle OpenLibrary(const std::string &path, std::string &error) {
 void *FindSymbol(LibraryHandle library, const char *name, std::string &error) {
     FARPROC symbol = GetProcAddress(static_cast<HMODULE>(library), name);
     if (symbol == nullptr) {
-        error = SystemErrorText(GetLastError());
+        error = SystemErrorText(GetLastError(), name);
     }
     return reinterpret_cast<void *>(symbol);
 }
