@@ -35,12 +35,11 @@ double ThreadSeconds() {
 std::unique_ptr<Arena> IdleField(int count) {
     auto arena = std::make_unique<Arena>(4);
     GenerateNew(*arena);
-    arena->AntGrid = {};
+    arena->RemoveAnts();
     for (int placed = 0; placed < count;) {
-        const auto cell = static_cast<int32_t>(arena->Rng.Random(kCellCount));
-        auto &entry = arena->AntGrid[cell];
-        if (entry == nullptr) {
-            entry = std::make_unique<TAnt>(*arena, kLastingEnergy, 0);
+        const TCell cell = CellAt(static_cast<int32_t>(arena->Rng.Random(kCellCount)));
+        if (arena->AntOn(cell) == nullptr) {
+            arena->PlaceAnt(cell, std::make_unique<TAnt>(*arena, kLastingEnergy, 0));
             ++placed;
         }
     }

@@ -16,11 +16,7 @@ void ArenaRecorder::Record(const Arena &arena, int32_t food, const ShownFigures 
                            std::optional<std::string> fault) {
     const WorldState world = CaptureWorld(arena, false);
     antIds_.clear();
-    for (const auto &ant : arena.AntGrid) {
-        if (ant) {
-            antIds_.push_back(IdOf(ant.get()));
-        }
-    }
+    arena.ForEachAnt([&](const TAnt &ant) { antIds_.push_back(IdOf(&ant)); });
     eggIds_.clear();
     for (const auto &egg : arena.EggList) {
         eggIds_.push_back(IdOf(egg.get()));

@@ -165,10 +165,10 @@ TEST_F(ReplayViewerTest, InspectorDescribesTheRecordedCell) {
     OpenViewer();
     viewer->ShowFrame(250);
     const Arena &arena = window->CurrentArena();
-    const auto ant = std::find_if(arena.AntGrid.begin(), arena.AntGrid.end(),
-                                  [](const auto &tile) { return tile != nullptr; });
-    ASSERT_NE(ant, arena.AntGrid.end());
-    const TCell cell = (*ant)->Position;
+    const TAnt *ant = nullptr;
+    arena.ForEachAnt([&](const TAnt &each) { ant = ant != nullptr ? ant : &each; });
+    ASSERT_NE(ant, nullptr);
+    const TCell cell = ant->Position;
     window->pbxFieldMouseMove(cell.X * 8 + 3, cell.Y * 8 + 3);
     const QStringList shown = ReadTexts(*window->rtfStats);
     EXPECT_TRUE(shown.join('\n').contains("Raider") || shown.join('\n').contains("Gatherer"))

@@ -36,8 +36,8 @@ TEST_F(InspectorTextTest, CellWithEverythingListsItAllInOrder) {
     AddEgg(arena, cell, 1, 6).Energy = 80;
     AddEgg(arena, {12, 35}, 1, 6); // another cell: not listed
     AddEgg(arena, cell, 0, 1).Energy = 96;
-    arena.ScentGrid[CellIndex(cell)] = 66;
-    arena.GroundGrid[CellIndex(cell)] = std::make_unique<TFood>(arena, 95);
+    arena.SetScent(cell, 66);
+    arena.SetGround(cell, std::make_unique<TFood>(arena, 95));
 
     const TextLines expected = {
         {"X: 12; Y: 34", kWindowText},
@@ -54,7 +54,7 @@ TEST_F(InspectorTextTest, CellWithEverythingListsItAllInOrder) {
 }
 
 TEST_F(InspectorTextTest, EmptyCellGivesCoordinatesAndGround) {
-    arena.GroundGrid[CellIndex(40, 2)] = std::make_unique<TWeed>(arena, 180);
+    arena.SetGround(TCell{40, 2}, std::make_unique<TWeed>(arena, 180));
     const TextLines expected = {
         {"X: 40; Y: 2", kWindowText},
         {"Weed 180", PackColor(210, 210, 210)},
@@ -122,7 +122,7 @@ TEST_F(InspectorTextTest, ScentLineShowsTheCharacterOfBytesAbove64) {
     };
     const TCell cell{1, 2};
     for (const ScentCase &scentCase : cases) {
-        arena.ScentGrid[CellIndex(cell)] = scentCase.scent;
+        arena.SetScent(cell, scentCase.scent);
         const TextLines lines = Inspect(cell);
         if (scentCase.line == nullptr) {
             EXPECT_EQ(lines.size(), 2U) << "scent byte " << int{scentCase.scent};

@@ -148,9 +148,9 @@ class RegisterProbe : public ::testing::Test {
         Arena &arena = colony.arena;
         const TCell cell = ProbeCell(PROBE_SIDE, PROBE_AHEAD);
         const TCell mirror = ProbeCell(PROBE_AHEAD, PROBE_SIDE);
-        arena.GroundGrid[CellIndex(cell)] = std::make_unique<TWeed>(arena, 77);
-        arena.GroundGrid[CellIndex(mirror)] = std::make_unique<TFood>(arena, 123);
-        arena.AntGrid[CellIndex(cell)] = std::make_unique<TAnt>(arena, 5000, 3);
+        arena.SetGround(cell, std::make_unique<TWeed>(arena, 77));
+        arena.SetGround(mirror, std::make_unique<TFood>(arena, 123));
+        arena.PlaceAnt(cell, std::make_unique<TAnt>(arena, 5000, 3));
         RunFrame(arena);
         std::memcpy(&report, colony.Ant().Memory.Bytes, sizeof report);
     }
@@ -174,7 +174,7 @@ TEST_F(RegisterProbe, ByteArgumentsTravelInDLAndByteResultsInAL) {
     EXPECT_EQ(report.DirectionAfterSet, PROBE_DIRECTION);
     EXPECT_EQ(report.DirectionOfHome, towardHome);
     EXPECT_EQ(report.Scent, 'A');
-    EXPECT_EQ(colony.arena.ScentGrid[CellIndex(TeamHomes[0])], 'A');
+    EXPECT_EQ(colony.arena.ScentAt(TeamHomes[0]), 'A');
 }
 
 TEST_F(RegisterProbe, FirstArgumentInEDXSecondInECX) {

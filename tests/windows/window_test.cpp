@@ -219,7 +219,7 @@ TEST(Win32Window, StepRunsOneFrameAndRestartShowsTheFirstFrame) {
     Click(window->btnStart);
     EXPECT_EQ(WindowText(window->lblSteps), "Steps: 1");
     EXPECT_FALSE(window->FramesRunning());
-    EXPECT_NE(window->CurrentArena().AntGrid[CellIndex(TeamHomes[0])], nullptr);
+    EXPECT_NE(window->CurrentArena().AntOn(TeamHomes[0]), nullptr);
 }
 
 TEST(Win32Window, LoadFailureBoxStopsFramesWhileOpen) {

@@ -82,7 +82,7 @@ void TAnt::DecreaseAggression() {
 }
 
 void TAnt::DropScent(uint8_t scent) {
-    arena_.ScentGrid[CellIndex(Position)] = scent;
+    arena_.SetScent(Position, scent);
 }
 
 void TAnt::LogMessage(const uint8_t *text) {

@@ -8,7 +8,7 @@ Arena::Arena(uint64_t seed) : Rng(seed) {
 
 Arena::~Arena() {
     // Ants and eggs go before the libraries whose colonies they belong to.
-    AntGrid = {};
+    RemoveAnts();
     EggList.Clear();
     for (TAISlot &slot : AISlots) {
         UnloadAI(slot);
@@ -20,13 +20,13 @@ std::string Arena::TeamName(TeamId team) const {
 }
 
 void Arena::ReplaceGround(const TCell &cell, std::unique_ptr<TGroundTile> successor) {
-    std::unique_ptr<TGroundTile> &entry = GroundGrid[CellIndex(cell)];
+    std::unique_ptr<TGroundTile> &entry = ground_[CellIndex(cell)];
     retired_.push_back(std::move(entry));
     entry = std::move(successor);
 }
 
 void Arena::RetireAnt(TAnt &ant) {
-    std::unique_ptr<TAnt> &entry = AntGrid[CellIndex(ant.Position)];
+    std::unique_ptr<TAnt> &entry = ants_[CellIndex(ant.Position)];
     if (entry.get() == &ant) {
         retired_.push_back(std::move(entry));
     }

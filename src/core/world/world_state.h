@@ -19,7 +19,7 @@ constexpr uint8_t kFoodGround = 1;
 constexpr uint8_t kWeedGround = 2;
 
 struct AntState {
-    int32_t Cell = 0; // its AntGrid index; the ant pass visits ants in this order
+    int32_t Cell = 0; // its grid index; the ant pass visits ants in this order
     uint8_t Team = 0;
     int32_t Value = 0;
     int32_t Energy = 0;

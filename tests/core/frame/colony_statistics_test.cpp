@@ -16,9 +16,7 @@ namespace {
 
 int AntsOnField(const Arena &arena, int team) {
     int count = 0;
-    for (const auto &ant : arena.AntGrid) {
-        count += ant != nullptr && ant->Team == team ? 1 : 0;
-    }
+    arena.ForEachAnt([&](const TAnt &ant) { count += ant.Team == team ? 1 : 0; });
     return count;
 }
 

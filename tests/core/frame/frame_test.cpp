@@ -63,14 +63,16 @@ TEST(FrameTest, WithoutColoniesOnlyTheSampledGroundChanges) {
     for (int frame = 1; frame <= 10; ++frame) {
         const std::vector<TCell> sample = NextSample(arena);
         std::vector<std::pair<bool, int32_t>> before;
-        for (const auto &tile : arena.GroundGrid) {
-            before.emplace_back(tile->IsFood(), tile->Value);
+        for (int32_t i = 0; i < kCellCount; ++i) {
+            const TGroundTile &tile = arena.GroundAt(CellAt(i));
+            before.emplace_back(tile.IsFood(), tile.Value);
         }
         const FrameReport report = RunFrame(arena);
 
         EXPECT_EQ(arena.EggList.Count(), 0);
-        EXPECT_TRUE(std::all_of(arena.AntGrid.begin(), arena.AntGrid.end(),
-                                [](const auto &ant) { return ant == nullptr; }));
+        int ants = 0;
+        arena.ForEachAnt([&](const TAnt &) { ++ants; });
+        EXPECT_EQ(ants, 0);
         int32_t sampledFood = 0;
         bool distinct = true;
         for (int32_t x = 0; x < kFieldSize; ++x) {
@@ -103,7 +105,7 @@ TEST(FrameTest, FoodFigureCountsTheTileLeftAfterTheStep) {
     GenerateNew(arena);
     for (int32_t i = 0; i < kCellCount; ++i) {
         // Full weed neither grows nor counts.
-        arena.GroundGrid[i] = std::make_unique<TWeed>(arena, 180);
+        arena.SetGround(CellAt(i), std::make_unique<TWeed>(arena, 180));
     }
     const std::vector<TCell> sample = NextSample(arena);
     // Three sampled cells whose 3 x 3 neighbourhoods hold no other sampled
@@ -198,8 +200,8 @@ TEST(FrameTest, TotalsCountLiveAntsAndRemainingEggsPerColony) {
     LoadColony(arena, 1, "frame_south_walker");
     GenerateNew(arena);
     RunFrame(arena); // the home ants: 990 each
-    arena.AntGrid[CellIndex(40, 40)] = std::make_unique<TAnt>(arena, 300, 0);
-    arena.AntGrid[CellIndex(41, 41)] = std::make_unique<TAnt>(arena, 500, 0);
+    arena.PlaceAnt(TCell{40, 40}, std::make_unique<TAnt>(arena, 300, 0));
+    arena.PlaceAnt(TCell{41, 41}, std::make_unique<TAnt>(arena, 500, 0));
     arena.EggList.Add(std::make_unique<TEgg>(arena, 100, 0, TCell{2, 2})); // keeps 80
     arena.EggList.Add(std::make_unique<TEgg>(arena, 250, 0, TCell{3, 3})); // keeps 200
     auto expiring = std::make_unique<TEgg>(arena, 50, 0, TCell{4, 4});

@@ -29,7 +29,7 @@ struct Ground {
 std::array<Ground, kCellCount> GroundOf(const Arena &arena) {
     std::array<Ground, kCellCount> ground;
     for (int32_t i = 0; i < kCellCount; ++i) {
-        ground[i] = {arena.GroundGrid[i]->IsFood(), arena.GroundGrid[i]->Value};
+        ground[i] = {arena.GroundAt(CellAt(i)).IsFood(), arena.GroundAt(CellAt(i)).Value};
     }
     return ground;
 }
@@ -46,8 +46,9 @@ uint64_t SeedWithFoodAt(const TCell &cell) {
 }
 
 int CountAnts(const Arena &arena) {
-    return static_cast<int>(std::count_if(arena.AntGrid.begin(), arena.AntGrid.end(),
-                                          [](const auto &ant) { return ant != nullptr; }));
+    int count = 0;
+    arena.ForEachAnt([&](const TAnt &) { ++count; });
+    return count;
 }
 
 TEST(GenerationTest, WithoutColoniesLeavesFreshGroundOnly) {
@@ -55,8 +56,8 @@ TEST(GenerationTest, WithoutColoniesLeavesFreshGroundOnly) {
     // Leftovers of an earlier contest, all of which must go.
     arena.StepCount = 7;
     arena.Log.Append("old line");
-    arena.ScentGrid.fill(90);
-    arena.AntGrid[CellIndex(3, 4)] = std::make_unique<TAnt>(arena, 500, 0);
+    arena.FillScent(90);
+    arena.PlaceAnt(TCell{3, 4}, std::make_unique<TAnt>(arena, 500, 0));
     arena.EggList.Add(std::make_unique<TEgg>(arena, 100, 0, TCell{3, 4}));
 
     // Per cell in grid order: the kind draw (2..4 food, 0..1 weed), then the
@@ -68,13 +69,13 @@ TEST(GenerationTest, WithoutColoniesLeavesFreshGroundOnly) {
     EXPECT_EQ(arena.EggList.Count(), 0);
     EXPECT_TRUE(arena.Log.Lines().empty());
     EXPECT_EQ(CountAnts(arena), 0);
-    EXPECT_TRUE(std::all_of(arena.ScentGrid.begin(), arena.ScentGrid.end(),
+    EXPECT_TRUE(std::all_of(arena.Scents().begin(), arena.Scents().end(),
                             [](uint8_t scent) { return scent == kNoScent; }));
     for (int32_t i = 0; i < kCellCount; ++i) {
         const bool food = probe.Random(5) >= 2;
         const auto value = static_cast<int32_t>(60 + probe.Random(20));
-        ASSERT_NE(arena.GroundGrid[i], nullptr);
-        ASSERT_EQ((Ground{arena.GroundGrid[i]->IsFood(), arena.GroundGrid[i]->Value}),
+        ASSERT_NE(arena.GroundOn(CellAt(i)), nullptr);
+        ASSERT_EQ((Ground{arena.GroundAt(CellAt(i)).IsFood(), arena.GroundAt(CellAt(i)).Value}),
                   (Ground{food, value}))
             << "cell index " << i;
     }
@@ -141,7 +142,7 @@ TEST_P(PatchTest, PatchesAndFirstAntsFollowTheDrawOrder) {
         EXPECT_TRUE(std::all_of(std::begin(ant->Memory.Bytes), std::end(ant->Memory.Bytes),
                                 [](uint8_t byte) { return byte == 0; }));
     }
-    EXPECT_TRUE(std::all_of(arena->ScentGrid.begin(), arena->ScentGrid.end(),
+    EXPECT_TRUE(std::all_of(arena->Scents().begin(), arena->Scents().end(),
                             [](uint8_t scent) { return scent == kNoScent; }));
 }
 

@@ -29,11 +29,11 @@ TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
     ASSERT_NE(faulting, nullptr);
     ASSERT_EQ(arena.EggList.Count(), 1);
     TAnt *after = nullptr;
-    for (auto &ant : arena.AntGrid) {
-        if (ant && ant->Team == 1) {
-            after = ant.get();
+    arena.ForEachAnt([&](TAnt &ant) {
+        if (ant.Team == 1) {
+            after = &ant;
         }
-    }
+    });
     ASSERT_NE(after, nullptr);
 
     const FrameReport faulted = RunFrame(arena);

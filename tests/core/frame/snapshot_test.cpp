@@ -43,8 +43,8 @@ Liveliness LivelinessOf(const Arena &arena) {
         seen.hatchings += line.find("came out") != std::string::npos ? 1 : 0;
         seen.fights += line.find("fight") != std::string::npos ? 1 : 0;
     }
-    seen.scentedCells = static_cast<int>(std::count_if(
-        arena.ScentGrid.begin(), arena.ScentGrid.end(), [](uint8_t scent) { return scent > 64; }));
+    seen.scentedCells = static_cast<int>(std::count_if(arena.Scents().begin(), arena.Scents().end(),
+                                                       [](uint8_t scent) { return scent > 64; }));
     return seen;
 }
 

@@ -113,7 +113,7 @@ TEST_F(AntLifeTest, OnlyTheFirstOfTheActionsTakesEffect) {
                 LayGround<TFood>(arena, cell, 100);
             }
         }
-        arena.AntGrid = {};
+        arena.RemoveAnts();
         arena.EggList.Clear();
         TAnt &ant = PlaceAnt(arena, start, 0, 1000, 1);
         Run(ant, {StepOf(c.First), StepOf(c.Second)});
@@ -145,7 +145,7 @@ TEST_F(AntLifeTest, ActionsThatDoNothingLeaveTheActionFree) {
         } else {
             LayGround<TFood>(arena, start, 100);
         }
-        arena.AntGrid = {};
+        arena.RemoveAnts();
         TAnt &ant = PlaceAnt(arena, start, 0, c.Energy, 1);
         Run(ant, {c.First, {FORMICOR_SLOT_MOVE_FORWARD}});
         EXPECT_EQ(ant.Position, (TCell{11, 10})) << c.Name;
@@ -207,7 +207,7 @@ TEST_F(AntLifeTest, FaceHomeReturnsTheDirectionGetDirectionThenGives) {
         EXPECT_EQ(ResultOf(ant.Memory, 0).First, c.Direction) << c.Cell.X << "," << c.Cell.Y;
         EXPECT_EQ(ResultOf(ant.Memory, 1).First, c.Direction) << c.Cell.X << "," << c.Cell.Y;
         EXPECT_EQ(ant.Direction, c.Direction);
-        arena.AntGrid[CellIndex(c.Cell)].reset();
+        arena.RemoveAnt(c.Cell);
     }
 }
 
@@ -254,7 +254,7 @@ TEST_F(AntLifeTest, DirectionsAboveThreeMoveAsModFour) {
     };
     const TCell start{10, 10};
     for (const auto &c : cases) {
-        arena.AntGrid = {};
+        arena.RemoveAnts();
         TAnt &ant = PlaceAnt(arena, start, 0);
         Run(ant, {{FORMICOR_SLOT_SET_DIRECTION, c.Direction},
                   {FORMICOR_SLOT_MOVE_FORWARD},
@@ -270,9 +270,9 @@ TEST_F(AntLifeTest, DropScentWritesAnyByteAtTheAntsCell) {
     TAnt &ant = PlaceAnt(arena, cell, 0);
     for (int32_t scent : {200, 64, 0, 65, 255}) {
         Run(ant, {{FORMICOR_SLOT_DROP_SCENT, scent}});
-        EXPECT_EQ(arena.ScentGrid[CellIndex(cell)], scent);
+        EXPECT_EQ(arena.ScentAt(cell), scent);
     }
-    EXPECT_EQ(arena.ScentGrid[CellIndex(11, 10)], kNoScent);
+    EXPECT_EQ(arena.ScentAt(TCell{11, 10}), kNoScent);
 }
 
 TEST_F(AntLifeTest, LogMessageAppendsTheTextAfterDLL) {

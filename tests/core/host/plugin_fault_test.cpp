@@ -43,7 +43,7 @@ class PluginFaultTest : public testing::Test, public testing::WithParamInterface
         LoadSlots(arena.AISlots, ColonyFolder(),
                   {TestColonyFile(GetParam().Colony), TestColonyFile("c_probe")}, sink);
         CoverGround<TFood>(arena, 100);
-        arena.ScentGrid.fill(kNoScent);
+        arena.FillScent(kNoScent);
         faulty = &PlaceAnt(arena, TCell{10, 10}, 0, 1000, 0);
         before = &PlaceAnt(arena, TCell{5, 5}, 1, 1000, 1);
         after = &PlaceAnt(arena, TCell{20, 20}, 1, 1000, 1);
@@ -141,7 +141,7 @@ void LoadOnFood(Arena &arena, const std::string &colony) {
     RecordingSink sink;
     LoadSlots(arena.AISlots, ColonyFolder(), {TestColonyFile(colony)}, sink);
     CoverGround<TFood>(arena, 100);
-    arena.ScentGrid.fill(kNoScent);
+    arena.FillScent(kNoScent);
 }
 
 TEST(PluginFaultReportTest, NamesTheExportedSymbolOfTheFaultingCode) {

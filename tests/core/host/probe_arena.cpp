@@ -78,7 +78,7 @@ ProbeArena::ProbeArena() {
     }
     LoadSlots(arena.AISlots, ColonyFolder(), names, sink);
     CoverGround<TFood>(arena, 100);
-    arena.ScentGrid.fill(kNoScent);
+    arena.FillScent(kNoScent);
 }
 
 void ProbeArena::SetUp() {
