@@ -41,9 +41,9 @@ ReplayHeader HeaderForSlots(const Arena &arena, uint64_t seed,
                             const std::filesystem::path &folder) {
     ReplayHeader header;
     header.Seed = seed;
-    for (size_t team = 0; team < arena.AISlots.size(); ++team) {
+    for (size_t team = 0; team < arena.Colonies().size(); ++team) {
         SlotIdentity &slot = header.Slots[team];
-        slot.Loaded = arena.AISlots[team].IsLoaded();
+        slot.Loaded = arena.Colonies()[team].IsLoaded();
         slot.File = files[team];
         slot.Name = arena.TeamName(static_cast<uint8_t>(team));
         if (slot.Loaded) {

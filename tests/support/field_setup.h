@@ -12,9 +12,8 @@ namespace formicor::test {
 
 // A ground tile of Kind (TFood or TWeed) holding value at cell.
 template <typename Kind> TGroundTile &LayGround(Arena &arena, const TCell &cell, int32_t value) {
-    auto &entry = arena.GroundOn(cell);
-    entry = std::make_unique<Kind>(arena, value);
-    return *entry;
+    arena.SetGround(cell, std::make_unique<Kind>(arena, value));
+    return arena.GroundAt(cell);
 }
 
 // Every cell of the field a ground tile of Kind holding value.
@@ -27,12 +26,11 @@ template <typename Kind> void CoverGround(Arena &arena, int32_t value) {
 // An ant standing at cell, past its first frame (Age 1, so not fresh).
 inline TAnt &PlaceAnt(Arena &arena, const TCell &cell, TeamId team, int32_t energy = 1000,
                       uint8_t direction = 0) {
-    auto &entry = arena.AntOn(cell);
-    entry = std::make_unique<TAnt>(arena, energy, team);
-    entry->Position = cell;
-    entry->Direction = direction;
-    entry->Age = 1;
-    return *entry;
+    TAnt &ant = arena.PlaceAnt(cell, std::make_unique<TAnt>(arena, energy, team));
+    ant.Position = cell;
+    ant.Direction = direction;
+    ant.Age = 1;
+    return ant;
 }
 
 } // namespace formicor::test

@@ -21,13 +21,14 @@ class InspectorTextTest : public ::testing::Test {
         return lines.value_or(TextLines{});
     }
 
-    Arena arena{3};
+    Match match{3};
+    Arena &arena = match.World;
 };
 
 TEST_F(InspectorTextTest, CellWithEverythingListsItAllInOrder) {
     const TCell cell{12, 34};
-    NameTeam(arena, 0, "Reds");
-    NameTeam(arena, 1, "Blues");
+    NameTeam(match, 0, "Reds");
+    NameTeam(match, 1, "Blues");
     TAnt &ant = PlaceAnt(arena, cell, 0, 100, 1);
     ant.Energy = 150;
     ant.KCount = 2;
@@ -138,7 +139,7 @@ TEST_F(InspectorTextTest, NamesAreShownAsValidText) {
     GTEST_SKIP() << "names are converted from the ANSI code page there";
 #endif
     const TCell cell{5, 5};
-    NameTeam(arena, 4, "Fourmi\xE9");
+    NameTeam(match, 4, "Fourmi\xE9");
     PlaceAnt(arena, cell, 4, 100, 0);
     AddEgg(arena, cell, 4, 6);
     const TextLines lines = Inspect(cell);

@@ -8,6 +8,7 @@
 #include "core/frame.h"
 #include "core/host/ant_api_table.h"
 #include "core/host/fault_guard.h"
+#include "core/match.h"
 #include "core/world/arena_generation.h"
 #include "core/world/teams.h"
 #include "windows/colonies/register_probe_report.h"
@@ -113,15 +114,16 @@ TEST(WindowsCallContract, ExecAIPopsItsArgumentsAndKeepsCalleeSavedRegisters) {
     std::set<std::string> checked;
     for (const std::filesystem::path &file : WellBehavedColonies()) {
         const std::string name = file.filename().string();
-        Arena arena(7);
-        ASSERT_EQ(LoadAI(arena.AISlots[0], file.parent_path(), name).Outcome, LoadOutcome::Loaded)
+        Match match(7);
+        Arena &arena = match.World;
+        ASSERT_EQ(LoadAI(match.Slots[0], file.parent_path(), name).Outcome, LoadOutcome::Loaded)
             << name;
         GenerateNew(arena);
         TAnt &ant = *arena.AntOn(TeamHomes[0]);
         TAntApi api;
         FillAntApi(api, ant);
         ExecAICallRecord record{};
-        auto call = [&] { CallExecAIRecorded(arena.AISlots[0].Entry, &api, &ant.Memory, &record); };
+        auto call = [&] { CallExecAIRecorded(match.Slots[0].Entry, &api, &ant.Memory, &record); };
         const SteppedAntScope stepped(ant);
         ASSERT_EQ(RunGuardedCall(call), "") << name;
         EXPECT_EQ(record.EspAfter - record.EspBefore, 260U) << name;

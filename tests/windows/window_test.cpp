@@ -245,9 +245,9 @@ TEST(Win32Window, LoadFailureBoxStopsFramesWhileOpen) {
     EXPECT_FALSE(enabledWhileOpen);
     EXPECT_TRUE(window->FramesRunning());
     EXPECT_EQ(window->OutstandingDeactivations(), 0);
-    EXPECT_NE(window->CurrentArena().AISlots[0].Module, nullptr);
-    EXPECT_EQ(window->CurrentArena().AISlots[1].Module, nullptr);
-    EXPECT_EQ(window->CurrentArena().AISlots[2].Module, nullptr);
+    EXPECT_NE(window->CurrentArena().Colonies()[0].Module, nullptr);
+    EXPECT_EQ(window->CurrentArena().Colonies()[1].Module, nullptr);
+    EXPECT_EQ(window->CurrentArena().Colonies()[2].Module, nullptr);
 }
 
 TEST(Win32Window, BoxOverPausedWindowLeavesItPaused) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "support/test_colonies.h"
 
@@ -26,7 +27,8 @@ std::string SystemText(DWORD code);
 class OneColonyArena {
   public:
     explicit OneColonyArena(const std::string &colony, uint64_t seed = 1);
-    Arena arena;
+    Match match;
+    Arena &arena = match.World;
     // The colony's one ant, on its home.
     TAnt &Ant();
 };

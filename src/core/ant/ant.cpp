@@ -25,7 +25,7 @@ void TAnt::Step(const TCell &cell) {
     Age = WrapAdd(Age, 1);
     Position = cell;
     StepFlags = 0;
-    const TAISlot &slot = arena_.AISlots[Team];
+    const TAISlot &slot = arena_.Colonies()[Team];
     if (slot.IsLoaded() && slot.Entry != nullptr) {
         CallPlugin();
     } else {
@@ -40,7 +40,7 @@ void TAnt::Step(const TCell &cell) {
 }
 
 void TAnt::CallPlugin() {
-    const TExecAIProc entry = arena_.AISlots[Team].Entry;
+    const TExecAIProc entry = arena_.Colonies()[Team].Entry;
     TAntMemory *memory = &Memory;
     auto call = [&] { entry(api_, memory); };
     std::string failure;

@@ -2,21 +2,10 @@
 
 namespace formicor {
 
-Arena::Arena(uint64_t seed) : Rng(seed) {
+Arena::Arena(uint64_t seed) : Arena(NoColonies(), seed) {}
+
+Arena::Arena(const TAISlots &colonies, uint64_t seed) : Rng(seed), colonies_(&colonies) {
     retired_.reserve(4);
-}
-
-Arena::~Arena() {
-    // Ants and eggs go before the libraries whose colonies they belong to.
-    RemoveAnts();
-    EggList.Clear();
-    for (TAISlot &slot : AISlots) {
-        UnloadAI(slot);
-    }
-}
-
-std::string Arena::TeamName(TeamId team) const {
-    return SlotName(AISlots[team]);
 }
 
 void Arena::ReplaceGround(const TCell &cell, std::unique_ptr<TGroundTile> successor) {

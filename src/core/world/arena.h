@@ -23,26 +23,31 @@ constexpr uint8_t kNoScent = FORMICOR_NO_SCENT;
 using TScentGrid = std::array<uint8_t, kCellCount>;
 
 // The whole state of one contest: the three grids, the frame counter, the
-// eggs, the colony slots, the event log, the random source and the colonies'
-// statistics. The grids change only through the functions below.
+// eggs, the event log, the random source and the colonies' statistics. The
+// grids change only through the functions below. The arena plays for the
+// colonies in a set of slots that its owner loads and keeps (see Match): its
+// ants call their plug-ins through them and its log names teams after them.
 class Arena {
   public:
+    // An arena that plays for no colony.
     explicit Arena(uint64_t seed = 0);
-    ~Arena();
+    // An arena whose teams are the colonies in colonies, which must outlive it.
+    Arena(const TAISlots &colonies, uint64_t seed);
     Arena(const Arena &) = delete;
     Arena &operator=(const Arena &) = delete;
 
     int32_t StepCount = 0;
     TEggList EggList;
-    TAISlots AISlots;
     EventLog Log;
     RandomSource Rng;
     // Per team, counted by the creatures as events happen; emptied by every
     // arena generation.
     TColonyStatistics Statistics{};
 
+    // The slots of the colonies the arena plays for.
+    const TAISlots &Colonies() const { return *colonies_; }
     // The colony name of a team, from its slot (also after it was emptied).
-    std::string TeamName(TeamId team) const;
+    std::string TeamName(TeamId team) const { return SlotName((*colonies_)[team]); }
 
     // The ground of a cell; every cell has one once the arena was generated.
     TGroundTile &GroundAt(const TCell &cell) { return *ground_[CellIndex(cell)]; }
@@ -102,6 +107,7 @@ class Arena {
     void FreeRetired() { retired_.clear(); }
 
   private:
+    const TAISlots *colonies_;
     std::array<std::unique_ptr<TGroundTile>, kCellCount> ground_;
     std::array<std::unique_ptr<TAnt>, kCellCount> ants_;
     TScentGrid scents_{};

@@ -59,12 +59,12 @@ void GenerateNew(Arena &arena) {
     arena.RemoveAnts();
     arena.FillScent(kNoScent);
     for (TeamId team = 0; team < kTeamCount; ++team) {
-        if (arena.AISlots[team].IsLoaded()) {
+        if (arena.Colonies()[team].IsLoaded()) {
             LayFoodPatch(arena, TeamHomes[team]);
         }
     }
     for (TeamId team = 0; team < kTeamCount; ++team) {
-        if (arena.AISlots[team].IsLoaded()) {
+        if (arena.Colonies()[team].IsLoaded()) {
             arena.PlaceAnt(TeamHomes[team], std::make_unique<TAnt>(arena, kFirstAntEnergy, team));
         }
     }

@@ -1,6 +1,7 @@
 // Arena generation: fresh ground in a fixed order of random draws, food
 // patches around the homes of loaded colonies, and one fresh ant per colony.
 #include "colony_loading.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "core/world/teams.h"
@@ -37,7 +38,8 @@ std::array<Ground, kCellCount> GroundOf(const Arena &arena) {
 // The first seed under which the cell is food before any patch is laid.
 uint64_t SeedWithFoodAt(const TCell &cell) {
     for (uint64_t seed = 1;; ++seed) {
-        Arena arena(seed);
+        Match match(seed);
+        Arena &arena = match.World;
         GenerateNew(arena);
         if (arena.GroundAt(cell).IsFood()) {
             return seed;
@@ -52,7 +54,8 @@ int CountAnts(const Arena &arena) {
 }
 
 TEST(GenerationTest, WithoutColoniesLeavesFreshGroundOnly) {
-    Arena arena(11);
+    Match match(11);
+    Arena &arena = match.World;
     // Leftovers of an earlier contest, all of which must go.
     arena.StepCount = 7;
     arena.Log.Append("old line");
@@ -88,17 +91,16 @@ class PatchTest : public ::testing::TestWithParam<std::vector<int>> {
     static constexpr uint64_t kSeed = 5;
 
     void SetUp() override {
-        arena = std::make_unique<Arena>(kSeed);
-        baseline = std::make_unique<Arena>(kSeed);
         for (int team : GetParam()) {
-            LoadColony(*arena, team, "idle");
+            LoadColony(match, team, "idle");
         }
         GenerateNew(*arena);
         GenerateNew(*baseline);
     }
 
-    std::unique_ptr<Arena> arena;
-    std::unique_ptr<Arena> baseline;
+    Match match{kSeed};
+    Arena *arena = &match.World;
+    std::unique_ptr<Arena> baseline = std::make_unique<Arena>(kSeed);
 };
 
 TEST_P(PatchTest, PatchesAndFirstAntsFollowTheDrawOrder) {
@@ -162,9 +164,11 @@ INSTANTIATE_TEST_SUITE_P(Teams, PatchTest,
 
 // A patch is laid by offsets from the home, wrapped onto the field.
 TEST(PatchEdgeTest, PatchAcrossTheEdgeWrapsToTheOtherSide) {
-    Arena arena(3);
-    Arena baseline(3);
-    LoadColony(arena, 2, "idle"); // home (55, 5)
+    Match match(3);
+    Arena &arena = match.World;
+    Match baselineMatch(3);
+    Arena &baseline = baselineMatch.World;
+    LoadColony(match, 2, "idle"); // home (55, 5)
     GenerateNew(arena);
     GenerateNew(baseline);
     struct WrappedCell {
@@ -194,10 +198,12 @@ TEST(PatchEdgeTest, PatchAcrossTheEdgeWrapsToTheOtherSide) {
 TEST(PatchEdgeTest, OverlappingPatchesBothAddTheirBonus) {
     const TCell shared{33, 36};
     const uint64_t seed = SeedWithFoodAt(shared);
-    Arena arena(seed);
-    Arena baseline(seed);
-    LoadColony(arena, 3, "idle");
-    LoadColony(arena, 6, "idle");
+    Match match(seed);
+    Arena &arena = match.World;
+    Match baselineMatch(seed);
+    Arena &baseline = baselineMatch.World;
+    LoadColony(match, 3, "idle");
+    LoadColony(match, 6, "idle");
     GenerateNew(arena);
     GenerateNew(baseline);
     EXPECT_EQ(arena.GroundAt(shared).Value, baseline.GroundAt(shared).Value + 11 + 4);

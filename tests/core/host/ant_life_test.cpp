@@ -2,6 +2,7 @@
 // the one change of aggression per call, facing and turning, scent and log.
 #include "core/frame.h"
 #include "core/host/ai_slots.h"
+#include "core/match.h"
 #include "core/world/arena_generation.h"
 #include "core/world/teams.h"
 #include "probe_arena.h"
@@ -17,10 +18,11 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 TEST(AntUpkeep, AntThatDoesNothingDiesInItsHundredthStep) {
-    Arena arena(3);
+    Match match(3);
+    Arena &arena = match.World;
     RecordingSink sink;
-    LoadSlots(arena.AISlots, ColonyFolder(), {TestColonyFile("idle")}, sink);
-    ASSERT_TRUE(arena.AISlots[0].IsLoaded());
+    LoadSlots(match.Slots, ColonyFolder(), {TestColonyFile("idle")}, sink);
+    ASSERT_TRUE(match.Slots[0].IsLoaded());
     GenerateNew(arena);
     const TCell home = TeamHomes[0];
     for (int frame = 1; frame <= 99; ++frame) {

@@ -190,7 +190,7 @@ using ApiTableCopyTest = ProbeArena;
 // ExecAI gets a copy of the table: a colony that overwrites its copy finds
 // the table whole at its next call.
 TEST_F(ApiTableCopyTest, ColonyOverwritingItsTableFindsItWholeNextCall) {
-    TAISlot &slot = arena.AISlots[2];
+    TAISlot &slot = match.Slots[2];
     UnloadAI(slot);
     ASSERT_EQ(LoadAI(slot, ColonyFolder(), TestColonyFile("table_scribbler")).Outcome,
               LoadOutcome::Loaded);
