@@ -94,7 +94,7 @@ class Run : public EventLogListener {
                 loadFaults_.push_back(result.Message);
                 Message("plug-in fault while loading: " + result.Message);
             }
-            entries.push_back({static_cast<int>(team), files[team], slot.IsLoaded(),
+            entries.push_back({static_cast<TeamId>(team), files[team], slot.IsLoaded(),
                                arena_.TeamName(static_cast<TeamId>(team))});
         }
         return entries;

@@ -45,10 +45,10 @@ ReplayHeader HeaderForSlots(const Arena &arena, uint64_t seed,
         SlotIdentity &slot = header.Slots[team];
         slot.Loaded = arena.Colonies()[team].IsLoaded();
         slot.File = files[team];
-        slot.Name = arena.TeamName(static_cast<uint8_t>(team));
+        slot.Name = arena.TeamName(static_cast<TeamId>(team));
         if (slot.Loaded) {
             slot.Digest = Sha256OfFile(folder / files[team]).value_or(Sha256Digest{});
-            header.Plugins.push_back({static_cast<int32_t>(team), slot.File, true, slot.Name});
+            header.Plugins.push_back({static_cast<TeamId>(team), slot.File, true, slot.Name});
         }
     }
     return header;

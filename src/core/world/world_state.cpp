@@ -14,7 +14,7 @@ void CheckCell(const TCell &cell, const char *what) {
     }
 }
 
-void CheckTeam(uint8_t team) {
+void CheckTeam(TeamId team) {
     if (team >= kSlotCount) {
         throw InvalidWorld("team " + std::to_string(team) + " does not exist");
     }
