@@ -21,9 +21,9 @@ uint8_t RandomTeam(Arena &arena) {
 
 void AddAnts(Arena &arena, int count) {
     for (int placed = 0; placed < count;) {
-        auto &entry = arena.AntGrid[CellIndex(RandomCell(arena))];
-        if (entry == nullptr) {
-            entry = std::make_unique<TAnt>(arena, 300, RandomTeam(arena));
+        const TCell cell = RandomCell(arena);
+        if (arena.AntOn(cell) == nullptr) {
+            arena.PlaceAnt(cell, std::make_unique<TAnt>(arena, 300, RandomTeam(arena)));
             ++placed;
         }
     }
@@ -40,7 +40,7 @@ void AddEggs(Arena &arena, int count) {
 void AddScents(Arena &arena, int count) {
     for (int i = 0; i < count; ++i) {
         const auto letter = static_cast<uint8_t>('A' + arena.Rng.Random(26));
-        arena.ScentGrid[CellIndex(RandomCell(arena))] = letter;
+        arena.SetScent(RandomCell(arena), letter);
     }
 }
 
@@ -53,8 +53,9 @@ void AddCrowd(Arena &arena, const Crowd &crowd) {
 }
 
 int CountAnts(const Arena &arena) {
-    return static_cast<int>(std::count_if(arena.AntGrid.begin(), arena.AntGrid.end(),
-                                          [](const auto &ant) { return ant != nullptr; }));
+    int count = 0;
+    arena.ForEachAnt([&](const TAnt &) { ++count; });
+    return count;
 }
 
 } // namespace formicor::bench

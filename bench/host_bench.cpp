@@ -1,6 +1,7 @@
 #include "bench_colonies.h"
 #include "core/frame.h"
 #include "core/host/ant_api_table.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 
@@ -32,22 +33,22 @@ double ThreadSeconds() {
 
 // A generated field whose team 0 runs the idle colony, with count of its
 // ants placed directly on distinct cells.
-std::unique_ptr<Arena> IdleField(int count) {
-    auto arena = std::make_unique<Arena>(4);
+std::unique_ptr<Match> IdleField(int count) {
+    auto match = std::make_unique<Match>(4);
+    Arena *arena = &match->World;
     GenerateNew(*arena);
-    arena->AntGrid = {};
+    arena->RemoveAnts();
     for (int placed = 0; placed < count;) {
-        const auto cell = static_cast<int32_t>(arena->Rng.Random(kCellCount));
-        auto &entry = arena->AntGrid[cell];
-        if (entry == nullptr) {
-            entry = std::make_unique<TAnt>(*arena, kLastingEnergy, 0);
+        const TCell cell = CellAt(static_cast<int32_t>(arena->Rng.Random(kCellCount)));
+        if (arena->AntOn(cell) == nullptr) {
+            arena->PlaceAnt(cell, std::make_unique<TAnt>(*arena, kLastingEnergy, 0));
             ++placed;
         }
     }
-    if (!LoadBenchColony(arena->AISlots[0], kIdleColony)) {
+    if (!LoadBenchColony(match->Slots[0], kIdleColony)) {
         return nullptr;
     }
-    return arena;
+    return match;
 }
 
 // The idle colony's ExecAI of an arena's slot 0 with a table prepared once:
@@ -55,7 +56,7 @@ std::unique_ptr<Arena> IdleField(int count) {
 class BareCall {
   public:
     explicit BareCall(Arena &arena)
-        : entry_(arena.AISlots[0].Entry), ant_(arena, kLastingEnergy, 0) {
+        : entry_(arena.Colonies()[0].Entry), ant_(arena, kLastingEnergy, 0) {
         FillAntApi(api_, ant_);
     }
     void operator()() {
@@ -72,12 +73,12 @@ class BareCall {
 
 // The idle colony's ExecAI, called through a prepared table and nothing else.
 void BM_BareExecAI(benchmark::State &state) {
-    const std::unique_ptr<Arena> arena = IdleField(1);
-    if (arena == nullptr) {
+    const std::unique_ptr<Match> idle = IdleField(1);
+    if (idle == nullptr) {
         state.SkipWithError("the idle colony could not be loaded");
         return;
     }
-    BareCall call(*arena);
+    BareCall call(idle->World);
     for (auto _ : state) {
         call();
     }
@@ -89,24 +90,24 @@ BENCHMARK(BM_BareExecAI);
 // ants, divided by the ants. Each iteration also times as many bare calls,
 // so that host_per_bare compares the two under the same conditions.
 void BM_HostAntStep(benchmark::State &state) {
-    const std::unique_ptr<Arena> crowded = IdleField(kHostAnts);
-    const std::unique_ptr<Arena> empty = IdleField(0);
+    const std::unique_ptr<Match> crowded = IdleField(kHostAnts);
+    const std::unique_ptr<Match> empty = IdleField(0);
     if (crowded == nullptr || empty == nullptr) {
         state.SkipWithError("the idle colony could not be loaded");
         return;
     }
-    BareCall call(*crowded);
+    BareCall call(crowded->World);
     double hostSeconds = 0;
     double bareSeconds = 0;
     for (auto _ : state) {
         const double start = ThreadSeconds();
-        const FrameReport report = RunFrame(*crowded);
+        const FrameReport report = RunFrame(crowded->World);
         if (report.Faulted()) {
             state.SkipWithError(report.Fault.c_str());
             break;
         }
         const double crowdedDone = ThreadSeconds();
-        RunFrame(*empty);
+        RunFrame(empty->World);
         const double emptyDone = ThreadSeconds();
         for (int i = 0; i < kHostAnts; ++i) {
             call();

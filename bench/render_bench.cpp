@@ -1,5 +1,6 @@
 #include "bench_colonies.h"
 #include "core/frame.h"
+#include "core/match.h"
 #include "core/world/arena_generation.h"
 #include "crowded_field.h"
 #include "view/field_renderer.h"
@@ -15,7 +16,8 @@ constexpr Crowd kCrowd{1000, 1000, 1000};
 
 // One drawing of a generated field with about 1,000 ants, eggs and scents.
 void BM_DrawField(benchmark::State &state) {
-    Arena arena{1};
+    Match match{1};
+    Arena &arena = match.World;
     GenerateNew(arena);
     AddCrowd(arena, kCrowd);
     Picture picture;
@@ -31,8 +33,9 @@ BENCHMARK(BM_DrawField)->Unit(benchmark::kMillisecond);
 // field is rebuilt outside the timing before every frame, so that every
 // measured frame starts from the same crowd.
 void BM_FrameAndDraw(benchmark::State &state) {
-    Arena arena{2};
-    for (TAISlot &slot : arena.AISlots) {
+    Match match{2};
+    Arena &arena = match.World;
+    for (TAISlot &slot : match.Slots) {
         if (!LoadBenchColony(slot, "bench_busy")) {
             state.SkipWithError("the busy colony could not be loaded");
             return;

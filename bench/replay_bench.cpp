@@ -2,6 +2,7 @@
 // large the sample match's replay is. Timings are reported, never asserted.
 #include "core/frame.h"
 #include "core/host/plugin_library.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "replay/arena_recorder.h"
@@ -32,17 +33,17 @@ const std::array<std::string, kSlotCount> &SampleFiles() {
 }
 
 // The sample match: the four sample colonies, seed 1.
-std::unique_ptr<Arena> SampleMatch() {
-    auto arena = std::make_unique<Arena>(1);
+std::unique_ptr<Match> SampleMatch() {
+    auto match = std::make_unique<Match>(1);
     for (size_t slot = 0; slot < 4; ++slot) {
         const LoadResult result =
-            LoadAI(arena->AISlots[slot], FORMICOR_SAMPLE_COLONY_DIR, SampleFiles()[slot]);
+            LoadAI(match->Slots[slot], FORMICOR_SAMPLE_COLONY_DIR, SampleFiles()[slot]);
         if (result.Outcome != LoadOutcome::Loaded) {
             std::cerr << result.Message << '\n';
         }
     }
-    GenerateNew(*arena);
-    return arena;
+    GenerateNew(match->World);
+    return match;
 }
 
 replay::ArenaRecorder NewRecorder(const Arena &arena) {
@@ -53,13 +54,13 @@ replay::ArenaRecorder NewRecorder(const Arena &arena) {
 // The sample match's replay, recorded once.
 const std::vector<uint8_t> &SampleReplay() {
     static const std::vector<uint8_t> file = [] {
-        std::unique_ptr<Arena> arena = SampleMatch();
-        replay::ArenaRecorder recorder = NewRecorder(*arena);
-        recorder.Record(*arena, 0, {}, std::nullopt);
+        std::unique_ptr<Match> match = SampleMatch();
+        replay::ArenaRecorder recorder = NewRecorder(match->World);
+        recorder.Record(match->World, 0, {}, std::nullopt);
         for (int32_t frame = 1; frame <= kSampleFrames; ++frame) {
-            const FrameReport report = RunFrame(*arena);
-            recorder.Record(*arena, report.Food, {report.ColonyTotals, arena->Statistics},
-                            std::nullopt);
+            const FrameReport report = RunFrame(match->World);
+            recorder.Record(match->World, report.Food,
+                            {report.ColonyTotals, match->World.Statistics}, std::nullopt);
         }
         return recorder.Writer().FileBytes();
     }();
@@ -70,19 +71,19 @@ const std::vector<uint8_t> &SampleReplay() {
 // the difference is recording's cost per frame.
 void BM_SampleFrame(benchmark::State &state) {
     const bool recording = state.range(0) != 0;
-    std::unique_ptr<Arena> arena = SampleMatch();
-    replay::ArenaRecorder recorder = NewRecorder(*arena);
+    std::unique_ptr<Match> match = SampleMatch();
+    replay::ArenaRecorder recorder = NewRecorder(match->World);
     for (auto _ : state) {
-        if (arena->StepCount == kSampleFrames) {
+        if (match->World.StepCount == kSampleFrames) {
             state.PauseTiming();
-            arena = SampleMatch();
-            recorder = NewRecorder(*arena);
+            match = SampleMatch();
+            recorder = NewRecorder(match->World);
             state.ResumeTiming();
         }
-        const FrameReport report = RunFrame(*arena);
+        const FrameReport report = RunFrame(match->World);
         if (recording) {
-            recorder.Record(*arena, report.Food, {report.ColonyTotals, arena->Statistics},
-                            std::nullopt);
+            recorder.Record(match->World, report.Food,
+                            {report.ColonyTotals, match->World.Statistics}, std::nullopt);
         }
     }
     state.SetLabel(recording ? "recorded" : "not recorded");

@@ -82,9 +82,7 @@ void BM_WindowFastest(benchmark::State &state) {
         state.SkipWithError("the frame timer stopped");
     }
     int ants = 0;
-    for (const auto &ant : window.CurrentArena().AntGrid) {
-        ants += ant != nullptr ? 1 : 0;
-    }
+    window.CurrentArena().ForEachAnt([&](const TAnt &) { ++ants; });
     state.SetItemsProcessed(frames);
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);

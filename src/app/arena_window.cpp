@@ -72,6 +72,8 @@ TfrmArena::TfrmArena(std::filesystem::path pluginFolder, MessageBoxes &boxes, QW
 
 TfrmArena::~TfrmArena() {
     arena_->Log.SetListener(nullptr);
+    arena_.reset();
+    UnloadSlots(slots_);
 }
 
 // Start-up: the focus notifications, the arena with its egg list and its
@@ -80,7 +82,7 @@ void TfrmArena::FormCreate() {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { FocusChanged(state == Qt::ApplicationActive); });
     seed_ = ClockSeed();
-    arena_ = std::make_unique<Arena>(seed_);
+    arena_ = std::make_unique<Arena>(slots_, seed_);
     arena_->Log.SetListener(memLog);
     GenerateNew(*arena_);
     ResetHistory();
@@ -178,7 +180,7 @@ void TfrmArena::btnStartClick() {
 void TfrmArena::ResetHistory() {
     std::vector<HistoryColony> colonies;
     for (TeamId team = 0; team < kTeamCount; ++team) {
-        if (arena_->AISlots[team].IsLoaded()) {
+        if (slots_[team].IsLoaded()) {
             colonies.push_back({team, arena_->TeamName(team)});
         }
     }
@@ -232,7 +234,7 @@ bool TfrmArena::LoadFiles(const std::filesystem::path &folder,
     slotFiles_ = {};
     std::copy_n(files.begin(), std::min(files.size(), slotFiles_.size()), slotFiles_.begin());
     slotFolder_ = folder;
-    const LoadResult result = LoadSlots(arena_->AISlots, folder, files, messages);
+    const LoadResult result = LoadSlots(slots_, folder, files, messages);
     if (result.Outcome == LoadOutcome::Faulted) {
         ShowMessageBox(MessageKind::Error, ShownText(result.Message));
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/frame.h"
+#include "core/host/ai_slots.h"
 #include "core/world/colony_statistics.h"
 #include "message_boxes.h"
 
@@ -94,6 +95,7 @@ class TfrmArena : public QWidget {
     // usual layout and the window grows by its height.
     void EnterViewerMode(QWidget *bottom);
     Arena &ViewedArena() { return *arena_; }
+    TAISlots &ViewedSlots() { return slots_; }
     // Shows a recorded world (its log is left to the caller) with its
     // figures; shown marks the teams of the colony panel.
     void ShowRecordedFrame(const WorldState &world, const FrameReport &report,
@@ -150,6 +152,8 @@ class TfrmArena : public QWidget {
     int32_t DeactivationCount = 0;
     std::unique_ptr<Picture> FieldBitmap;
 
+    // The colonies' slots, emptied as the window goes, after the arena.
+    TAISlots slots_{};
     std::unique_ptr<Arena> arena_;
     std::unique_ptr<ContestHistory> history_;
     StatisticsWindow *statistics_ = nullptr;

@@ -44,7 +44,7 @@ ReplayViewer::ReplayViewer(TfrmArena &window, replay::ReplayReader reader)
     for (size_t team = 0; team < shownTeams_.size(); ++team) {
         shownTeams_[team] = header.Slots[team].Loaded;
     }
-    NameSlots(window_.ViewedArena(), header.Slots);
+    NameSlots(window_.ViewedSlots(), header.Slots);
     CreateComponents();
     window_.EnterViewerMode(this);
     ShowFrame(reader_.FirstFrame());

@@ -42,7 +42,7 @@ constexpr StatisticEntry kStatistics[] = {
     {"Fights lost", "Fights", ChartFigure::FightsLost},
 };
 
-int32_t FigureOf(const FrameSample &sample, int team, ChartFigure figure) {
+int32_t FigureOf(const FrameSample &sample, TeamId team, ChartFigure figure) {
     const ColonyTotal &total = sample.Totals[team];
     const ColonyStatistics &counted = sample.Statistics[team];
     switch (figure) {
@@ -228,7 +228,7 @@ void StatisticsWindow::RedrawChart(QChart &chart, ChartFigure figure) {
     int32_t low = 0;
     int32_t high = 1;
     for (qsizetype i = 0; i < series.size(); ++i) {
-        const int team = drawnColonies_[static_cast<size_t>(i)].Team;
+        const TeamId team = drawnColonies_[static_cast<size_t>(i)].Team;
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(count / stride + 1));
         for (size_t k = 0; k < count; ++k) {

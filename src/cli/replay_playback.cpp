@@ -11,7 +11,7 @@ namespace {
 std::vector<ColonyStanding> Standings(const replay::ReplayHeader &header,
                                       const replay::FrameInfo &info) {
     std::vector<ColonyStanding> standings;
-    for (int team = 0; team < kTeamCount; ++team) {
+    for (TeamId team = 0; team < kTeamCount; ++team) {
         const SlotIdentity &slot = header.Slots[static_cast<size_t>(team)];
         if (slot.Loaded) {
             const auto index = static_cast<size_t>(team);

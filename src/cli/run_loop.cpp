@@ -1,6 +1,7 @@
 #include "run_loop.h"
 
 #include "core/frame.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "replay/arena_recorder.h"
@@ -22,7 +23,7 @@ namespace {
 class Run : public EventLogListener {
   public:
     Run(const RunOptions &options, RunStreams streams, uint64_t seed, const ForkStart *fork)
-        : options_(options), streams_(streams), arena_(seed), fork_(fork) {
+        : options_(options), streams_(streams), match_(seed), arena_(match_.World), fork_(fork) {
         summary_.seed = seed;
     }
     ~Run() override { arena_.Log.SetListener(nullptr); }
@@ -33,7 +34,7 @@ class Run : public EventLogListener {
         Message("seed " + std::to_string(summary_.seed));
         const auto started = std::chrono::steady_clock::now();
         if (fork_ != nullptr) {
-            NameSlots(arena_, fork_->header.Slots);
+            NameSlots(match_.Slots, fork_->header.Slots);
         }
         const std::vector<PluginEntry> entries = LoadPlugins();
         streams_.output.Begin(summary_.seed, entries);
@@ -77,13 +78,14 @@ class Run : public EventLogListener {
             folder = ".";
         }
         const std::vector<std::string> &files = options_.plugins;
-        if (files.size() > arena_.AISlots.size()) {
+        TAISlots &slots = match_.Slots;
+        if (files.size() > slots.size()) {
             Message(std::to_string(files.size()) + " plug-in files given; only the first " +
-                    std::to_string(arena_.AISlots.size()) + " are used");
+                    std::to_string(slots.size()) + " are used");
         }
         std::vector<PluginEntry> entries;
-        for (size_t team = 0; team < std::min(files.size(), arena_.AISlots.size()); ++team) {
-            TAISlot &slot = arena_.AISlots[team];
+        for (size_t team = 0; team < std::min(files.size(), slots.size()); ++team) {
+            TAISlot &slot = slots[team];
             const LoadResult result = LoadAI(slot, folder, files[team]);
             if (result.Outcome == LoadOutcome::Failed) {
                 Message(result.Message, true);
@@ -92,7 +94,7 @@ class Run : public EventLogListener {
                 loadFaults_.push_back(result.Message);
                 Message("plug-in fault while loading: " + result.Message);
             }
-            entries.push_back({static_cast<int>(team), files[team], slot.IsLoaded(),
+            entries.push_back({static_cast<TeamId>(team), files[team], slot.IsLoaded(),
                                arena_.TeamName(static_cast<TeamId>(team))});
         }
         return entries;
@@ -159,7 +161,7 @@ class Run : public EventLogListener {
     std::vector<ColonyStanding> Standings() const {
         std::vector<ColonyStanding> standings;
         for (TeamId team = 0; team < kTeamCount; ++team) {
-            if (arena_.AISlots[team].IsLoaded()) {
+            if (arena_.Colonies()[team].IsLoaded()) {
                 standings.push_back({team, arena_.TeamName(team), lastTotals_[team].Count,
                                      lastTotals_[team].EnergySum, lastStatistics_[team]});
             }
@@ -192,9 +194,9 @@ class Run : public EventLogListener {
     // A fork may run new versions of the recorded libraries: each slot whose
     // library differs from the recorded one is named on standard error.
     void ReportChangedLibraries() {
-        for (size_t team = 0; team < std::min(options_.plugins.size(), arena_.AISlots.size());
-             ++team) {
-            if (!arena_.AISlots[team].IsLoaded()) {
+        const TAISlots &slots = arena_.Colonies();
+        for (size_t team = 0; team < std::min(options_.plugins.size(), slots.size()); ++team) {
+            if (!slots[team].IsLoaded()) {
                 continue;
             }
             const SlotIdentity &recorded = fork_->header.Slots[team];
@@ -235,7 +237,8 @@ class Run : public EventLogListener {
 
     const RunOptions &options_;
     RunStreams streams_;
-    Arena arena_;
+    Match match_;
+    Arena &arena_;
     const ForkStart *fork_;
     std::optional<replay::ArenaRecorder> recorder_;
     RunSummary summary_;

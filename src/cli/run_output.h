@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/world/colony_statistics.h"
+#include "core/world/team_id.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,7 @@ namespace formicor::cli {
 // A plug-in file given on the command line and what became of it. Texts are
 // bytes as the plug-in or the command line gave them.
 struct PluginEntry {
-    int team = 0;
+    TeamId team = 0;
     std::string file;
     bool loaded = false;
     std::string name;
@@ -23,7 +24,7 @@ struct PluginEntry {
 // One loaded colony's figures after a frame, as the colony panel shows them,
 // and what happened to it since the arena was generated.
 struct ColonyStanding {
-    int team = 0;
+    TeamId team = 0;
     std::string name;
     int32_t count = 0;
     int32_t energy = 0;

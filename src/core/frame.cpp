@@ -38,7 +38,7 @@ int32_t SampleGround(Arena &arena) {
 void StepAnts(Arena &arena, FrameReport &report) {
     for (int32_t x = 0; x < kFieldSize; ++x) {
         for (int32_t y = 0; y < kFieldSize; ++y) {
-            TAnt *ant = arena.AntGrid[CellIndex(x, y)].get();
+            TAnt *ant = arena.AntOn(TCell{x, y});
             if (ant == nullptr || ant->LastStep >= arena.StepCount) {
                 continue;
             }

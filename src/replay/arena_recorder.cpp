@@ -16,11 +16,7 @@ void ArenaRecorder::Record(const Arena &arena, int32_t food, const ShownFigures 
                            std::optional<std::string> fault) {
     const WorldState world = CaptureWorld(arena, false);
     antIds_.clear();
-    for (const auto &ant : arena.AntGrid) {
-        if (ant) {
-            antIds_.push_back(IdOf(ant.get()));
-        }
-    }
+    arena.ForEachAnt([&](const TAnt &ant) { antIds_.push_back(IdOf(&ant)); });
     eggIds_.clear();
     for (const auto &egg : arena.EggList) {
         eggIds_.push_back(IdOf(egg.get()));
@@ -45,14 +41,14 @@ ReplayHeader HeaderForSlots(const Arena &arena, uint64_t seed,
                             const std::filesystem::path &folder) {
     ReplayHeader header;
     header.Seed = seed;
-    for (size_t team = 0; team < arena.AISlots.size(); ++team) {
+    for (size_t team = 0; team < arena.Colonies().size(); ++team) {
         SlotIdentity &slot = header.Slots[team];
-        slot.Loaded = arena.AISlots[team].IsLoaded();
+        slot.Loaded = arena.Colonies()[team].IsLoaded();
         slot.File = files[team];
-        slot.Name = arena.TeamName(static_cast<uint8_t>(team));
+        slot.Name = arena.TeamName(static_cast<TeamId>(team));
         if (slot.Loaded) {
             slot.Digest = Sha256OfFile(folder / files[team]).value_or(Sha256Digest{});
-            header.Plugins.push_back({static_cast<int32_t>(team), slot.File, true, slot.Name});
+            header.Plugins.push_back({static_cast<TeamId>(team), slot.File, true, slot.Name});
         }
     }
     return header;

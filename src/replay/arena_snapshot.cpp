@@ -1,6 +1,7 @@
 #include "arena_snapshot.h"
 
 #include "byte_stream.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/invalid_world.h"
 #include "statistics_coding.h"
@@ -202,20 +203,20 @@ std::vector<uint8_t> SaveSnapshot(const Arena &arena, const SnapshotContext &con
     return EncodeSnapshot(CaptureWorld(arena, true), context);
 }
 
-SnapshotContext RestoreSnapshot(Arena &arena, std::span<const uint8_t> bytes) {
+SnapshotContext RestoreSnapshot(Match &match, std::span<const uint8_t> bytes) {
     Snapshot snapshot = DecodeSnapshot(bytes);
-    ApplyWorld(arena, snapshot.World);
-    NameSlots(arena, snapshot.Context.Slots);
+    ApplyWorld(match.World, snapshot.World);
+    NameSlots(match.Slots, snapshot.Context.Slots);
     return snapshot.Context;
 }
 
-void NameSlots(Arena &arena, const SlotIdentities &slots) {
-    for (size_t team = 0; team < arena.AISlots.size(); ++team) {
-        if (arena.AISlots[team].IsLoaded()) {
+void NameSlots(TAISlots &slots, const SlotIdentities &identities) {
+    for (size_t team = 0; team < slots.size(); ++team) {
+        if (slots[team].IsLoaded()) {
             continue;
         }
-        TAIInfo &info = arena.AISlots[team].Info;
-        const std::string &name = slots[team].Name;
+        TAIInfo &info = slots[team].Info;
+        const std::string &name = identities[team].Name;
         const size_t length = std::min<size_t>(name.size(), 255);
         info.Name[0] = static_cast<uint8_t>(length);
         std::memcpy(info.Name + 1, name.data(), length);

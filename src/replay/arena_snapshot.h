@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/frame.h"
+#include "core/host/ai_slots.h"
 #include "core/world/world_state.h"
 #include "slot_identity.h"
 
@@ -11,6 +12,7 @@
 namespace formicor {
 
 class Arena;
+class Match;
 
 // The version of the snapshot layout that EncodeSnapshot writes.
 constexpr uint16_t kSnapshotVersion = 2;
@@ -40,13 +42,13 @@ void ValidateRecordedWorld(const WorldState &world);
 // The complete arena between two frames, event log included.
 std::vector<uint8_t> SaveSnapshot(const Arena &arena, const SnapshotContext &context);
 
-// Puts a saved state into the arena: grids, eggs, frame counter, random
-// source and event log. The slots keep their libraries and names; an empty
-// slot takes the recorded colony name. A damaged snapshot throws FormatError
-// and leaves the arena as it was.
-SnapshotContext RestoreSnapshot(Arena &arena, std::span<const uint8_t> bytes);
+// Puts a saved state into the match's arena: grids, eggs, frame counter,
+// random source and event log. The slots keep their libraries and names; an
+// empty slot takes the recorded colony name. A damaged snapshot throws
+// FormatError and leaves the match as it was.
+SnapshotContext RestoreSnapshot(Match &match, std::span<const uint8_t> bytes);
 
 // Gives every empty slot the colony name recorded for it.
-void NameSlots(Arena &arena, const SlotIdentities &slots);
+void NameSlots(TAISlots &slots, const SlotIdentities &identities);
 
 } // namespace formicor

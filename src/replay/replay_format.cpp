@@ -43,10 +43,11 @@ ReplayHeader ReadHeader(ByteReader &in) {
     const uint32_t plugins = ReadCount(in, 13, "plug-in entries");
     for (uint32_t i = 0; i < plugins; ++i) {
         ReplayPlugin plugin;
-        plugin.Team = in.I32();
-        if (plugin.Team < 0 || plugin.Team >= kTeamCount) {
-            in.Fail("a plug-in entry names team " + std::to_string(plugin.Team));
+        const int32_t team = in.I32();
+        if (team < 0 || team >= kTeamCount) {
+            in.Fail("a plug-in entry names team " + std::to_string(team));
         }
+        plugin.Team = static_cast<TeamId>(team);
         plugin.File = in.Text(kMaxTextSize);
         plugin.Loaded = in.U8() != 0;
         plugin.Name = in.Text(255);

@@ -2,6 +2,7 @@
 
 #include "core/frame.h"
 #include "core/world/colony_statistics.h"
+#include "core/world/team_id.h"
 #include "slot_identity.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace formicor::replay {
 
 // A plug-in file named for the contest and what became of it.
 struct ReplayPlugin {
-    int32_t Team = 0;
+    TeamId Team = 0;
     std::string File;
     bool Loaded = false;
     std::string Name;

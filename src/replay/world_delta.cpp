@@ -78,7 +78,7 @@ AntFields FieldsOf(const AntState &ant) {
 
 void SetFields(AntState &ant, const AntFields &fields) {
     ant.Cell = fields[0];
-    ant.Team = static_cast<uint8_t>(fields[1]);
+    ant.Team = static_cast<TeamId>(fields[1]);
     ant.Value = fields[2];
     ant.Energy = fields[3];
     // Wrapping: a damaged delta may hold any numbers; the world check
@@ -97,7 +97,7 @@ EggFields FieldsOf(const EggState &egg) {
 }
 
 void SetFields(EggState &egg, const EggFields &fields) {
-    egg.Team = static_cast<uint8_t>(fields[0]);
+    egg.Team = static_cast<TeamId>(fields[0]);
     egg.Value = fields[1];
     egg.Energy = fields[2];
     egg.Position = {fields[3], fields[4]};

@@ -30,7 +30,7 @@ void AddColonyLines(const Arena &arena, TeamId team, const ColonyTotal &total, T
 TextLines BuildColonyPanelText(const Arena &arena, const TColonyTotals &totals) {
     std::array<bool, kTeamCount> loaded{};
     for (int team = 0; team < kTeamCount; ++team) {
-        loaded[team] = arena.AISlots[team].IsLoaded();
+        loaded[team] = arena.Colonies()[team].IsLoaded();
     }
     return BuildColonyPanelText(arena, totals, loaded);
 }

@@ -2,6 +2,7 @@
 
 #include "core/frame.h"
 #include "core/world/colony_statistics.h"
+#include "core/world/team_id.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@ namespace formicor {
 
 // A colony taking part in the recorded contest.
 struct HistoryColony {
-    int Team = 0;
+    TeamId Team = 0;
     std::string Name;
     bool operator==(const HistoryColony &) const = default;
 };

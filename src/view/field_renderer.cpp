@@ -28,7 +28,7 @@ TColor PaintedColor(const Picture &picture, int32_t x, int32_t y) {
 void DrawAnts(Arena &arena, Picture &picture, CoveredMask &covered) {
     for (int32_t x = 0; x < kFieldSize; ++x) {
         for (int32_t y = 0; y < kFieldSize; ++y) {
-            TAnt *ant = arena.AntGrid[CellIndex(x, y)].get();
+            TAnt *ant = arena.AntOn(TCell{x, y});
             if (ant == nullptr) {
                 continue;
             }
@@ -60,7 +60,7 @@ void DrawGround(Arena &arena, Picture &picture, const CoveredMask &covered) {
             if (covered[CellIndex(x, y)]) {
                 continue;
             }
-            TGroundTile *ground = arena.GroundGrid[CellIndex(x, y)].get();
+            TGroundTile *ground = arena.GroundOn(TCell{x, y});
             FillCell(picture, x, y, ground != nullptr ? ground->GetColor() : PackColor(0, 0, 0));
         }
     }
@@ -69,8 +69,8 @@ void DrawGround(Arena &arena, Picture &picture, const CoveredMask &covered) {
 void DrawScents(const Arena &arena, Picture &picture) {
     for (int32_t x = 0; x < kFieldSize; ++x) {
         for (int32_t y = 0; y < kFieldSize; ++y) {
-            const uint8_t scent = arena.ScentGrid[CellIndex(x, y)];
-            if (arena.AntGrid[CellIndex(x, y)] != nullptr || scent <= kNoScent) {
+            const uint8_t scent = arena.ScentAt(TCell{x, y});
+            if (arena.AntOn(TCell{x, y}) != nullptr || scent <= kNoScent) {
                 continue;
             }
             const TColor letter =

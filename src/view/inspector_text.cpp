@@ -63,8 +63,8 @@ std::optional<TextLines> BuildInspectorText(Arena &arena, int pixelX, int pixelY
         AddAntLines(arena, *ant, lines);
     }
     AddEggLines(arena, cell, lines);
-    AddScentLine(arena.ScentGrid[CellIndex(cell)], lines);
-    AddGroundLine(arena.GroundGrid[CellIndex(cell)].get(), lines);
+    AddScentLine(arena.ScentAt(cell), lines);
+    AddGroundLine(arena.GroundOn(cell), lines);
     return lines;
 }
 

@@ -54,13 +54,15 @@ TfrmArena::~TfrmArena() {
     }
     DeleteObject(font_);
     DeleteObject(fixedPitchFont_);
+    arena_.reset();
+    UnloadSlots(slots_);
 }
 
 // Start-up: the arena with its egg list and its random source, a first arena
 // and the plug-in list. The focus notifications of the window and of the
 // program both reach HandleMessage.
 void TfrmArena::FormCreate() {
-    arena_ = std::make_unique<Arena>(seed_);
+    arena_ = std::make_unique<Arena>(slots_, seed_);
     arena_->Log.SetListener(&memLog);
     GenerateNew(*arena_);
     FillPluginList();
@@ -148,7 +150,7 @@ void TfrmArena::btnLoadClick() {
     }
     LoadMessages messages(
         [this](const std::string &text) { ShowMessageBox(MessageKind::Error, text); });
-    const LoadResult result = LoadSlots(arena_->AISlots, pluginFolder_, names, messages);
+    const LoadResult result = LoadSlots(slots_, pluginFolder_, names, messages);
     if (result.Outcome == LoadOutcome::Faulted) {
         ShowMessageBox(MessageKind::Error, result.Message);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colored_lines_view.h"
+#include "core/host/ai_slots.h"
 #include "log_box.h"
 #include "win32_field_view.h"
 #include "win32_frame_speed.h"
@@ -110,6 +111,8 @@ class TfrmArena {
     int32_t DeactivationCount = 0;
     std::unique_ptr<Picture> FieldBitmap;
 
+    // The colonies' slots, emptied as the window goes, after the arena.
+    TAISlots slots_{};
     std::unique_ptr<Arena> arena_;
     uint64_t seed_;
     std::string pluginFolder_;

@@ -9,6 +9,7 @@
 #include "app/replay_viewer.h"
 #include "app/timeline_marks.h"
 #include "core/frame.h"
+#include "core/match.h"
 #include "core/world/arena_generation.h"
 #include "replay/arena_recorder.h"
 #include "support/sample_colonies.h"
@@ -48,13 +49,14 @@ std::vector<uint8_t> PixelsOf(const Picture &picture) {
 }
 
 Recording RecordContest(const std::vector<int32_t> &kept) {
-    Arena arena(31);
+    Match match(31);
+    Arena &arena = match.World;
     const std::filesystem::path samples = FORMICOR_SAMPLE_COLONY_DIR;
-    EXPECT_EQ(LoadAI(arena.AISlots[0], samples, TestColonyFile("raider")).Outcome,
+    EXPECT_EQ(LoadAI(match.Slots[0], samples, TestColonyFile("raider")).Outcome,
               LoadOutcome::Loaded);
-    EXPECT_EQ(LoadAI(arena.AISlots[1], samples, TestColonyFile("gatherer")).Outcome,
+    EXPECT_EQ(LoadAI(match.Slots[1], samples, TestColonyFile("gatherer")).Outcome,
               LoadOutcome::Loaded);
-    EXPECT_EQ(LoadAI(arena.AISlots[2], FORMICOR_TEST_COLONY_DIR, TestColonyFile("idle")).Outcome,
+    EXPECT_EQ(LoadAI(match.Slots[2], FORMICOR_TEST_COLONY_DIR, TestColonyFile("idle")).Outcome,
               LoadOutcome::Loaded);
     GenerateNew(arena);
     std::array<std::string, kSlotCount> files = {"raider.so", "gatherer.so", "idle.so"};
@@ -165,10 +167,10 @@ TEST_F(ReplayViewerTest, InspectorDescribesTheRecordedCell) {
     OpenViewer();
     viewer->ShowFrame(250);
     const Arena &arena = window->CurrentArena();
-    const auto ant = std::find_if(arena.AntGrid.begin(), arena.AntGrid.end(),
-                                  [](const auto &tile) { return tile != nullptr; });
-    ASSERT_NE(ant, arena.AntGrid.end());
-    const TCell cell = (*ant)->Position;
+    const TAnt *ant = nullptr;
+    arena.ForEachAnt([&](const TAnt &each) { ant = ant != nullptr ? ant : &each; });
+    ASSERT_NE(ant, nullptr);
+    const TCell cell = ant->Position;
     window->pbxFieldMouseMove(cell.X * 8 + 3, cell.Y * 8 + 3);
     const QStringList shown = ReadTexts(*window->rtfStats);
     EXPECT_TRUE(shown.join('\n').contains("Raider") || shown.join('\n').contains("Gatherer"))

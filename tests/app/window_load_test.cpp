@@ -17,7 +17,7 @@ namespace {
 using LoadTest = WindowTest;
 
 bool SlotLoaded(const TfrmArena &window, int slot) {
-    return window.CurrentArena().AISlots[slot].IsLoaded();
+    return window.CurrentArena().Colonies()[slot].IsLoaded();
 }
 
 QStringList ColonyNames(const TfrmArena &window) {

@@ -34,7 +34,7 @@ class ReadOutTest : public WindowTest {
     }
 
     const TAnt &AntOn(const TCell &cell) const {
-        const TAnt *ant = window->CurrentArena().AntGrid[CellIndex(cell)].get();
+        const TAnt *ant = window->CurrentArena().AntOn(cell);
         EXPECT_NE(ant, nullptr);
         return *ant;
     }
@@ -71,11 +71,11 @@ TEST_F(ReadOutTest, LabelsShowTheFrameCounterAndTheSampledFood) {
     const Arena &shown = window->CurrentArena();
     Arena twin;
     for (int32_t index = 0; index < kCellCount; ++index) {
-        const TGroundTile &ground = *shown.GroundGrid[index];
+        const TGroundTile &ground = shown.GroundAt(CellAt(index));
         if (ground.IsFood()) {
-            twin.GroundGrid[index] = std::make_unique<TFood>(twin, ground.Value);
+            twin.SetGround(CellAt(index), std::make_unique<TFood>(twin, ground.Value));
         } else {
-            twin.GroundGrid[index] = std::make_unique<TWeed>(twin, ground.Value);
+            twin.SetGround(CellAt(index), std::make_unique<TWeed>(twin, ground.Value));
         }
     }
     twin.Rng = shown.Rng;

@@ -1,6 +1,7 @@
 #include "replay_test_support.h"
 
 #include "core/frame.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "support/sample_colonies.h"
@@ -8,8 +9,9 @@
 namespace formicor::test {
 
 RecordedContest RecordSampleContest(int32_t lastFrame, size_t memoryBound) {
-    Arena arena(5);
-    LoadSampleColonies(arena);
+    Match match(5);
+    Arena &arena = match.World;
+    LoadSampleColonies(match);
     GenerateNew(arena);
     std::array<std::string, kSlotCount> files;
     for (size_t slot = 0; slot < kSampleColonies.size(); ++slot) {

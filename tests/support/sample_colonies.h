@@ -2,7 +2,7 @@
 
 // The four sample colonies that come with the program: a long contest of
 // them has eggs, fights, deaths and scents.
-#include "core/world/arena.h"
+#include "core/match.h"
 #include "test_colonies.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,10 @@ inline const std::array<std::string, 4> kSampleColonies = {"castes", "gatherer",
                                                            "trail_maker"};
 
 // Loads the sample colonies into slots 0..3.
-inline void LoadSampleColonies(Arena &arena) {
+inline void LoadSampleColonies(Match &match) {
     for (size_t slot = 0; slot < kSampleColonies.size(); ++slot) {
         const std::string file = TestColonyFile(kSampleColonies[slot]);
-        const LoadResult result = LoadAI(arena.AISlots[slot], FORMICOR_SAMPLE_COLONY_DIR, file);
+        const LoadResult result = LoadAI(match.Slots[slot], FORMICOR_SAMPLE_COLONY_DIR, file);
         ASSERT_EQ(result.Outcome, LoadOutcome::Loaded) << file << ": " << result.Message;
     }
 }

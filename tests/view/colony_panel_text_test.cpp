@@ -1,5 +1,6 @@
 #include "view/colony_panel_text.h"
 
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "render_fixture.h"
@@ -16,10 +17,11 @@ constexpr std::optional<TColor> kWindowText = std::nullopt;
 class ColonyPanelTextTest : public ::testing::Test {
   protected:
     void Load(const std::vector<std::string> &names) {
-        LoadSlots(arena.AISlots, FORMICOR_TEST_COLONY_DIR, names, sink);
+        LoadSlots(match.Slots, FORMICOR_TEST_COLONY_DIR, names, sink);
     }
 
-    Arena arena{5};
+    Match match{5};
+    Arena &arena = match.World;
     RecordingSink sink;
     TColonyTotals totals{};
 };
@@ -44,7 +46,7 @@ TEST_F(ColonyPanelTextTest, NoColonyLoadedGivesAnEmptyPanel) {
 }
 
 TEST_F(ColonyPanelTextTest, TeamElevenIsNamedInBlack) {
-    ASSERT_EQ(LoadAI(arena.AISlots[11], FORMICOR_TEST_COLONY_DIR, TestColonyFile("idle")).Outcome,
+    ASSERT_EQ(LoadAI(match.Slots[11], FORMICOR_TEST_COLONY_DIR, TestColonyFile("idle")).Outcome,
               LoadOutcome::Loaded);
     const TextLines lines = BuildColonyPanelText(arena, totals);
     ASSERT_EQ(lines.size(), 4U);

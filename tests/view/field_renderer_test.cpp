@@ -28,7 +28,7 @@ class FieldRendererTest : public ::testing::Test {
     FieldRendererTest() { CoverGround<TFood>(arena, 0); }
 
     void Draw(bool hideScents = false) { DrawField(arena, hideScents, picture); }
-    void SetScent(const TCell &cell, uint8_t scent) { arena.ScentGrid[CellIndex(cell)] = scent; }
+    void SetScent(const TCell &cell, uint8_t scent) { arena.SetScent(cell, scent); }
 
     Arena arena{7};
     Picture picture;
@@ -79,9 +79,9 @@ TEST_F(FieldRendererTest, FirstEggInListOrderIsDrawnOnASharedCell) {
 }
 
 TEST_F(FieldRendererTest, GroundShowsItsAmountInItsKindsColour) {
-    arena.GroundGrid[CellIndex(6, 7)] = std::make_unique<TFood>(arena, 90);
-    arena.GroundGrid[CellIndex(7, 6)] = std::make_unique<TWeed>(arena, 90);
-    arena.GroundGrid[CellIndex(7, 7)] = std::make_unique<TWeed>(arena, 180);
+    arena.SetGround(TCell{6, 7}, std::make_unique<TFood>(arena, 90));
+    arena.SetGround(TCell{7, 6}, std::make_unique<TWeed>(arena, 90));
+    arena.SetGround(TCell{7, 7}, std::make_unique<TWeed>(arena, 180));
     Draw();
     EXPECT_EQ(SolidColor(picture, {6, 7}), PackColor(0, 128, 0));
     EXPECT_EQ(SolidColor(picture, {7, 6}), PackColor(105, 105, 105));
@@ -104,7 +104,7 @@ constexpr ScentRange kScentRanges[] = {
 TEST_F(FieldRendererTest, ScentBytesShowTheLettersTheySelect) {
     // Byte s lies on the cell of grid index s: (s / 64, s % 64).
     for (int scent = 0; scent < 256; ++scent) {
-        arena.ScentGrid[scent] = static_cast<uint8_t>(scent);
+        arena.SetScent(CellAt(scent), static_cast<uint8_t>(scent));
     }
     Draw();
     for (const ScentRange &range : kScentRanges) {
@@ -125,7 +125,7 @@ struct LetterColourCase {
 
 TEST_F(FieldRendererTest, LetterColourIsTheScaledInverseOfThePaintedCell) {
     AddEgg(arena, {2, 3}, 5, 0); // ripe: full team colour, white
-    arena.GroundGrid[CellIndex(3, 2)] = std::make_unique<TFood>(arena, 180);
+    arena.SetGround(TCell{3, 2}, std::make_unique<TFood>(arena, 180));
     AddEgg(arena, {4, 5}, 8, 6); // (192, 128, 64) at intensity 127
     const LetterColourCase cases[] = {
         {{1, 1}, kBlack, kLetterOnBlack},
@@ -181,7 +181,7 @@ TEST_F(FieldRendererTest, NothingOfThePreviousDrawingSurvives) {
     AddEgg(arena, {1, 1}, 5, 0);
     SetScent({2, 2}, 'W');
     Draw();
-    arena.AntGrid = {};
+    arena.RemoveAnts();
     arena.EggList.Clear();
     SetScent({2, 2}, kNoScent);
     Draw();

@@ -21,13 +21,14 @@ class InspectorTextTest : public ::testing::Test {
         return lines.value_or(TextLines{});
     }
 
-    Arena arena{3};
+    Match match{3};
+    Arena &arena = match.World;
 };
 
 TEST_F(InspectorTextTest, CellWithEverythingListsItAllInOrder) {
     const TCell cell{12, 34};
-    NameTeam(arena, 0, "Reds");
-    NameTeam(arena, 1, "Blues");
+    NameTeam(match, 0, "Reds");
+    NameTeam(match, 1, "Blues");
     TAnt &ant = PlaceAnt(arena, cell, 0, 100, 1);
     ant.Energy = 150;
     ant.KCount = 2;
@@ -36,8 +37,8 @@ TEST_F(InspectorTextTest, CellWithEverythingListsItAllInOrder) {
     AddEgg(arena, cell, 1, 6).Energy = 80;
     AddEgg(arena, {12, 35}, 1, 6); // another cell: not listed
     AddEgg(arena, cell, 0, 1).Energy = 96;
-    arena.ScentGrid[CellIndex(cell)] = 66;
-    arena.GroundGrid[CellIndex(cell)] = std::make_unique<TFood>(arena, 95);
+    arena.SetScent(cell, 66);
+    arena.SetGround(cell, std::make_unique<TFood>(arena, 95));
 
     const TextLines expected = {
         {"X: 12; Y: 34", kWindowText},
@@ -54,7 +55,7 @@ TEST_F(InspectorTextTest, CellWithEverythingListsItAllInOrder) {
 }
 
 TEST_F(InspectorTextTest, EmptyCellGivesCoordinatesAndGround) {
-    arena.GroundGrid[CellIndex(40, 2)] = std::make_unique<TWeed>(arena, 180);
+    arena.SetGround(TCell{40, 2}, std::make_unique<TWeed>(arena, 180));
     const TextLines expected = {
         {"X: 40; Y: 2", kWindowText},
         {"Weed 180", PackColor(210, 210, 210)},
@@ -122,7 +123,7 @@ TEST_F(InspectorTextTest, ScentLineShowsTheCharacterOfBytesAbove64) {
     };
     const TCell cell{1, 2};
     for (const ScentCase &scentCase : cases) {
-        arena.ScentGrid[CellIndex(cell)] = scentCase.scent;
+        arena.SetScent(cell, scentCase.scent);
         const TextLines lines = Inspect(cell);
         if (scentCase.line == nullptr) {
             EXPECT_EQ(lines.size(), 2U) << "scent byte " << int{scentCase.scent};
@@ -138,7 +139,7 @@ TEST_F(InspectorTextTest, NamesAreShownAsValidText) {
     GTEST_SKIP() << "names are converted from the ANSI code page there";
 #endif
     const TCell cell{5, 5};
-    NameTeam(arena, 4, "Fourmi\xE9");
+    NameTeam(match, 4, "Fourmi\xE9");
     PlaceAnt(arena, cell, 4, 100, 0);
     AddEgg(arena, cell, 4, 6);
     const TextLines lines = Inspect(cell);

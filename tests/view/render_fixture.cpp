@@ -12,8 +12,8 @@ TEgg &AddEgg(Arena &arena, const TCell &cell, TeamId team, int32_t value) {
     return egg;
 }
 
-void NameTeam(Arena &arena, TeamId team, const char *name) {
-    SetShortString(arena.AISlots[team].Info.Name, name);
+void NameTeam(Match &match, TeamId team, const char *name) {
+    SetShortString(match.Slots[team].Info.Name, name);
 }
 
 } // namespace formicor::test

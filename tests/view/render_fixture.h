@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "support/field_setup.h"
 #include "support/test_colonies.h"
@@ -15,7 +16,7 @@ namespace formicor::test {
 TEgg &AddEgg(Arena &arena, const TCell &cell, TeamId team, int32_t value);
 
 // Gives a team a colony name without loading a plug-in.
-void NameTeam(Arena &arena, TeamId team, const char *name);
+void NameTeam(Match &match, TeamId team, const char *name);
 
 } // namespace formicor::test
 

@@ -8,6 +8,7 @@
 #include "core/frame.h"
 #include "core/host/ant_api_table.h"
 #include "core/host/fault_guard.h"
+#include "core/match.h"
 #include "core/world/arena_generation.h"
 #include "core/world/teams.h"
 #include "windows/colonies/register_probe_report.h"
@@ -113,15 +114,16 @@ TEST(WindowsCallContract, ExecAIPopsItsArgumentsAndKeepsCalleeSavedRegisters) {
     std::set<std::string> checked;
     for (const std::filesystem::path &file : WellBehavedColonies()) {
         const std::string name = file.filename().string();
-        Arena arena(7);
-        ASSERT_EQ(LoadAI(arena.AISlots[0], file.parent_path(), name).Outcome, LoadOutcome::Loaded)
+        Match match(7);
+        Arena &arena = match.World;
+        ASSERT_EQ(LoadAI(match.Slots[0], file.parent_path(), name).Outcome, LoadOutcome::Loaded)
             << name;
         GenerateNew(arena);
         TAnt &ant = *arena.AntOn(TeamHomes[0]);
         TAntApi api;
         FillAntApi(api, ant);
         ExecAICallRecord record{};
-        auto call = [&] { CallExecAIRecorded(arena.AISlots[0].Entry, &api, &ant.Memory, &record); };
+        auto call = [&] { CallExecAIRecorded(match.Slots[0].Entry, &api, &ant.Memory, &record); };
         const SteppedAntScope stepped(ant);
         ASSERT_EQ(RunGuardedCall(call), "") << name;
         EXPECT_EQ(record.EspAfter - record.EspBefore, 260U) << name;
@@ -148,9 +150,9 @@ class RegisterProbe : public ::testing::Test {
         Arena &arena = colony.arena;
         const TCell cell = ProbeCell(PROBE_SIDE, PROBE_AHEAD);
         const TCell mirror = ProbeCell(PROBE_AHEAD, PROBE_SIDE);
-        arena.GroundGrid[CellIndex(cell)] = std::make_unique<TWeed>(arena, 77);
-        arena.GroundGrid[CellIndex(mirror)] = std::make_unique<TFood>(arena, 123);
-        arena.AntGrid[CellIndex(cell)] = std::make_unique<TAnt>(arena, 5000, 3);
+        arena.SetGround(cell, std::make_unique<TWeed>(arena, 77));
+        arena.SetGround(mirror, std::make_unique<TFood>(arena, 123));
+        arena.PlaceAnt(cell, std::make_unique<TAnt>(arena, 5000, 3));
         RunFrame(arena);
         std::memcpy(&report, colony.Ant().Memory.Bytes, sizeof report);
     }
@@ -174,7 +176,7 @@ TEST_F(RegisterProbe, ByteArgumentsTravelInDLAndByteResultsInAL) {
     EXPECT_EQ(report.DirectionAfterSet, PROBE_DIRECTION);
     EXPECT_EQ(report.DirectionOfHome, towardHome);
     EXPECT_EQ(report.Scent, 'A');
-    EXPECT_EQ(colony.arena.ScentGrid[CellIndex(TeamHomes[0])], 'A');
+    EXPECT_EQ(colony.arena.ScentAt(TeamHomes[0]), 'A');
 }
 
 TEST_F(RegisterProbe, FirstArgumentInEDXSecondInECX) {

@@ -171,14 +171,14 @@ TEST(WindowsFaultGuard, NestedGuardsEachTakeTheirOwnFault) {
 // fault raised by the host itself.
 TEST(WindowsFaultGuard, OperationThroughAnotherAntsTableIsAFault) {
     OneColonyArena colony("fault_stale_table");
-    auto &other = colony.arena.AntGrid[CellIndex(TCell{60, 60})];
-    other = std::make_unique<TAnt>(colony.arena, 1000, 0);
+    TAnt &other =
+        colony.arena.PlaceAnt(TCell{60, 60}, std::make_unique<TAnt>(colony.arena, 1000, 0));
     const std::string text = FaultingFrame(colony.arena);
     EXPECT_NE(text.find("with an operation called through the table of an ant that is not being "
                         "stepped; its ant was at cell (60, 60)."),
               std::string::npos)
         << text;
-    EXPECT_EQ(other->Memory.Bytes[1], 0);
+    EXPECT_EQ(other.Memory.Bytes[1], 0);
 }
 
 // A fault inside AIInfo ends the Load: the slot keeps the library and its

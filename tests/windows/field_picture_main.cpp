@@ -4,6 +4,7 @@
 // The script is the window's: a first arena, then Load with the colonies
 // (a new arena and one frame), then FRAMES frames.
 #include "core/frame.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "support/test_colonies.h"
@@ -24,14 +25,15 @@ int main(int argc, char *argv[]) {
     }
     using namespace formicor;
     const std::string folder = argv[1];
-    Arena arena(std::strtoull(argv[2], nullptr, 10));
+    Match match(std::strtoull(argv[2], nullptr, 10));
+    Arena &arena = match.World;
     const int frames = std::atoi(argv[3]);
     const bool hideScents = std::string(argv[4]) == "hide";
     const std::vector<std::string> names(argv + 6, argv + argc);
 
     GenerateNew(arena);
     test::RecordingSink sink;
-    LoadSlots(arena.AISlots, folder, names, sink);
+    LoadSlots(match.Slots, folder, names, sink);
     GenerateNew(arena);
     for (int frame = 0; frame <= frames; ++frame) {
         RunFrame(arena);

@@ -250,7 +250,7 @@ TEST(Win32Window, StepRunsOneFrameAndRestartShowsTheFirstFrame) {
     Click(window->btnStart);
     EXPECT_EQ(WindowText(window->lblSteps), "Steps: 1");
     EXPECT_FALSE(window->FramesRunning());
-    EXPECT_NE(window->CurrentArena().AntGrid[CellIndex(TeamHomes[0])], nullptr);
+    EXPECT_NE(window->CurrentArena().AntOn(TeamHomes[0]), nullptr);
 }
 
 TEST(Win32Window, LoadFailureBoxStopsFramesWhileOpen) {
@@ -276,9 +276,9 @@ TEST(Win32Window, LoadFailureBoxStopsFramesWhileOpen) {
     EXPECT_FALSE(enabledWhileOpen);
     EXPECT_TRUE(window->FramesRunning());
     EXPECT_EQ(window->OutstandingDeactivations(), 0);
-    EXPECT_NE(window->CurrentArena().AISlots[0].Module, nullptr);
-    EXPECT_EQ(window->CurrentArena().AISlots[1].Module, nullptr);
-    EXPECT_EQ(window->CurrentArena().AISlots[2].Module, nullptr);
+    EXPECT_NE(window->CurrentArena().Colonies()[0].Module, nullptr);
+    EXPECT_EQ(window->CurrentArena().Colonies()[1].Module, nullptr);
+    EXPECT_EQ(window->CurrentArena().Colonies()[2].Module, nullptr);
 }
 
 struct LoadFailure {

@@ -41,8 +41,8 @@ std::string SystemText(DWORD code, const std::string &subject) {
     return text;
 }
 
-OneColonyArena::OneColonyArena(const std::string &colony, uint64_t seed) : arena(seed) {
-    const LoadResult result = LoadAI(arena.AISlots[0], TestColonyFolder(), TestColonyFile(colony));
+OneColonyArena::OneColonyArena(const std::string &colony, uint64_t seed) : match(seed) {
+    const LoadResult result = LoadAI(match.Slots[0], TestColonyFolder(), TestColonyFile(colony));
     if (result.Outcome != LoadOutcome::Loaded) {
         throw std::runtime_error(colony + " did not load: " + result.Message);
     }

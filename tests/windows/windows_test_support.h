@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "support/test_colonies.h"
 
@@ -27,7 +28,8 @@ std::string SystemText(DWORD code, const std::string &subject);
 class OneColonyArena {
   public:
     explicit OneColonyArena(const std::string &colony, uint64_t seed = 1);
-    Arena arena;
+    Match match;
+    Arena &arena = match.World;
     // The colony's one ant, on its home.
     TAnt &Ant();
 };

@@ -25,7 +25,7 @@ void TAnt::Step(const TCell &cell) {
     Age = WrapAdd(Age, 1);
     Position = cell;
     StepFlags = 0;
-    const TAISlot &slot = arena_.AISlots[Team];
+    const TAISlot &slot = arena_.Colonies()[Team];
     if (slot.IsLoaded() && slot.Entry != nullptr) {
         CallPlugin();
     } else {
@@ -40,7 +40,7 @@ void TAnt::Step(const TCell &cell) {
 }
 
 void TAnt::CallPlugin() {
-    const TExecAIProc entry = arena_.AISlots[Team].Entry;
+    const TExecAIProc entry = arena_.Colonies()[Team].Entry;
     TAntMemory *memory = &Memory;
     auto call = [&] { entry(api_, memory); };
     std::string failure;
@@ -82,7 +82,7 @@ void TAnt::DecreaseAggression() {
 }
 
 void TAnt::DropScent(uint8_t scent) {
-    arena_.ScentGrid[CellIndex(Position)] = scent;
+    arena_.SetScent(Position, scent);
 }
 
 void TAnt::LogMessage(const uint8_t *text) {

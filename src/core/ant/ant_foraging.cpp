@@ -16,7 +16,7 @@ constexpr int32_t kMaxEggInvestment = 200;
 } // namespace
 
 void TAnt::EatFood(int32_t amount) {
-    TGroundTile &ground = *arena_.GroundGrid[CellIndex(Position)];
+    TGroundTile &ground = arena_.GroundAt(Position);
     if (!ground.IsFood() || !TakeAction()) {
         return;
     }
@@ -32,7 +32,7 @@ void TAnt::EatFood(int32_t amount) {
 }
 
 void TAnt::CutWeed(int32_t amount) {
-    TGroundTile &ground = *arena_.GroundGrid[CellIndex(Position)];
+    TGroundTile &ground = arena_.GroundAt(Position);
     if (ground.IsFood() || !TakeAction()) {
         return;
     }

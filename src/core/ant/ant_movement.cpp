@@ -15,8 +15,9 @@ void TAnt::MoveForward() {
 }
 
 void TAnt::MoveTo(int32_t x, int32_t y) {
-    std::unique_ptr<TAnt> &occupant = arena_.AntGrid[CellIndex(x, y)];
-    if (!occupant) {
+    const TCell target{x, y};
+    const TAnt *occupant = arena_.AntOn(target);
+    if (occupant == nullptr) {
         StepInto(x, y);
         return;
     }
@@ -30,7 +31,7 @@ void TAnt::MoveTo(int32_t x, int32_t y) {
         arena_.Log.Append(FormatText("Fresh ant of %s killed by an ant of %s at [%d,%d]",
                                      {defender, mover, x, y}));
         ++arena_.Statistics[occupant->Team].Killed;
-        occupant.reset();
+        arena_.RemoveAnt(target);
         StepInto(x, y);
         return;
     }
@@ -40,7 +41,7 @@ void TAnt::MoveTo(int32_t x, int32_t y) {
         arena_.Log.Append(FormatText("Ant of %s won fight against ant of %s (%d vs %d) at [%d,%d]",
                                      {mover, defender, attack, defence, x, y}));
         CountFight(Team, occupant->Team);
-        occupant.reset();
+        arena_.RemoveAnt(target);
         StepInto(x, y);
     } else if (attack < defence) {
         arena_.Log.Append(FormatText("Ant of %s lost fight against ant of %s (%d vs %d) at [%d,%d]",
@@ -61,8 +62,9 @@ void TAnt::CountFight(TeamId winner, TeamId loser) {
 }
 
 void TAnt::StepInto(int32_t x, int32_t y) {
-    arena_.AntGrid[CellIndex(x, y)] = std::move(arena_.AntGrid[CellIndex(Position)]);
-    Position = TCell{x, y};
+    const TCell target{x, y};
+    arena_.MoveAnt(Position, target);
+    Position = target;
 }
 
 } // namespace formicor

@@ -14,15 +14,15 @@ int32_t AmountOfKind(const TGroundTile &tile, GroundKind kind) {
 } // namespace
 
 int32_t TAnt::FoodAt(int32_t side, int32_t ahead) const {
-    return AmountOfKind(*arena_.GroundGrid[CellIndex(RelativeCell(side, ahead))], GroundKind::Food);
+    return AmountOfKind(arena_.GroundAt(RelativeCell(side, ahead)), GroundKind::Food);
 }
 
 int32_t TAnt::WeedAt(int32_t side, int32_t ahead) const {
-    return AmountOfKind(*arena_.GroundGrid[CellIndex(RelativeCell(side, ahead))], GroundKind::Weed);
+    return AmountOfKind(arena_.GroundAt(RelativeCell(side, ahead)), GroundKind::Weed);
 }
 
 int32_t TAnt::AntAt(int32_t side, int32_t ahead) const {
-    const TAnt *other = arena_.AntGrid[CellIndex(RelativeCell(side, ahead))].get();
+    const TAnt *other = arena_.AntOn(RelativeCell(side, ahead));
     if (other == nullptr) {
         return -1;
     }
@@ -30,11 +30,11 @@ int32_t TAnt::AntAt(int32_t side, int32_t ahead) const {
 }
 
 uint8_t TAnt::ScentAt(int32_t side, int32_t ahead) const {
-    return arena_.ScentGrid[CellIndex(RelativeCell(side, ahead))];
+    return arena_.ScentAt(RelativeCell(side, ahead));
 }
 
 int32_t TAnt::NearestScentDistance() const {
-    return NearestScent(arena_.ScentGrid, Position);
+    return NearestScent(arena_.Scents(), Position);
 }
 
 void TAnt::GetHome(TCell *home) const {

@@ -75,15 +75,24 @@ void UnloadAI(TAISlot &slot) {
     slot.Entry = nullptr;
 }
 
+void UnloadSlots(TAISlots &slots) {
+    for (TAISlot &slot : slots) {
+        UnloadAI(slot);
+    }
+}
+
+const TAISlots &NoColonies() {
+    static const TAISlots none{};
+    return none;
+}
+
 std::string SlotName(const TAISlot &slot) {
     return std::string(reinterpret_cast<const char *>(slot.Info.Name + 1), slot.Info.Name[0]);
 }
 
 LoadResult LoadSlots(TAISlots &slots, const std::filesystem::path &folder,
                      const std::vector<std::string> &names, MessageSink &sink) {
-    for (TAISlot &slot : slots) {
-        UnloadAI(slot);
-    }
+    UnloadSlots(slots);
     const size_t count = std::min<size_t>(names.size(), slots.size());
     for (size_t k = 0; k < count; ++k) {
         LoadResult result = LoadAI(slots[k], folder, names[k]);

@@ -51,6 +51,13 @@ LoadResult LoadAI(TAISlot &slot, const std::filesystem::path &folder, const std:
 // Empties a slot; an empty slot is left alone.
 void UnloadAI(TAISlot &slot);
 
+// Empties every slot.
+void UnloadSlots(TAISlots &slots);
+
+// Twelve slots that stay empty, with empty names: the colonies of an arena
+// that plays for none.
+const TAISlots &NoColonies();
+
 // The colony name of a slot's record: the first L bytes of Name.
 std::string SlotName(const TAISlot &slot);
 

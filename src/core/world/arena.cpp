@@ -2,31 +2,20 @@
 
 namespace formicor {
 
-Arena::Arena(uint64_t seed) : Rng(seed) {
+Arena::Arena(uint64_t seed) : Arena(NoColonies(), seed) {}
+
+Arena::Arena(const TAISlots &colonies, uint64_t seed) : Rng(seed), colonies_(&colonies) {
     retired_.reserve(4);
 }
 
-Arena::~Arena() {
-    // Ants and eggs go before the libraries whose colonies they belong to.
-    AntGrid = {};
-    EggList.Clear();
-    for (TAISlot &slot : AISlots) {
-        UnloadAI(slot);
-    }
-}
-
-std::string Arena::TeamName(TeamId team) const {
-    return SlotName(AISlots[team]);
-}
-
 void Arena::ReplaceGround(const TCell &cell, std::unique_ptr<TGroundTile> successor) {
-    std::unique_ptr<TGroundTile> &entry = GroundGrid[CellIndex(cell)];
+    std::unique_ptr<TGroundTile> &entry = ground_[CellIndex(cell)];
     retired_.push_back(std::move(entry));
     entry = std::move(successor);
 }
 
 void Arena::RetireAnt(TAnt &ant) {
-    std::unique_ptr<TAnt> &entry = AntGrid[CellIndex(ant.Position)];
+    std::unique_ptr<TAnt> &entry = ants_[CellIndex(ant.Position)];
     if (entry.get() == &ant) {
         retired_.push_back(std::move(entry));
     }

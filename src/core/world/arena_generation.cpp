@@ -22,11 +22,12 @@ int32_t PatchBonus(int32_t distance) {
 
 void LayGround(Arena &arena) {
     for (int32_t index = 0; index < kCellCount; ++index) {
-        arena.GroundGrid[index].reset();
+        const TCell cell = CellAt(index);
+        arena.SetGround(cell, nullptr);
         if (arena.Rng.Random(5) >= 2) {
-            arena.GroundGrid[index] = std::make_unique<TFood>(arena, -1);
+            arena.SetGround(cell, std::make_unique<TFood>(arena, -1));
         } else {
-            arena.GroundGrid[index] = std::make_unique<TWeed>(arena, -1);
+            arena.SetGround(cell, std::make_unique<TWeed>(arena, -1));
         }
     }
 }
@@ -38,12 +39,11 @@ void LayFoodPatch(Arena &arena, const TCell &home) {
             if (distance > kPatchRadius) {
                 continue;
             }
-            std::unique_ptr<TGroundTile> &ground =
-                arena.GroundGrid[CellIndex(WrapCoord(home.X + dx), WrapCoord(home.Y + dy))];
-            if (!ground->IsFood()) {
-                ground = std::make_unique<TFood>(arena, -1);
+            const TCell cell{WrapCoord(home.X + dx), WrapCoord(home.Y + dy)};
+            if (!arena.GroundAt(cell).IsFood()) {
+                arena.SetGround(cell, std::make_unique<TFood>(arena, -1));
             }
-            ground->ChangeAmount(PatchBonus(distance));
+            arena.GroundAt(cell).ChangeAmount(PatchBonus(distance));
         }
     }
 }
@@ -56,17 +56,16 @@ void GenerateNew(Arena &arena) {
     arena.Log.Clear();
     arena.Statistics = {};
     LayGround(arena);
-    arena.AntGrid = {};
-    arena.ScentGrid.fill(kNoScent);
+    arena.RemoveAnts();
+    arena.FillScent(kNoScent);
     for (TeamId team = 0; team < kTeamCount; ++team) {
-        if (arena.AISlots[team].IsLoaded()) {
+        if (arena.Colonies()[team].IsLoaded()) {
             LayFoodPatch(arena, TeamHomes[team]);
         }
     }
     for (TeamId team = 0; team < kTeamCount; ++team) {
-        if (arena.AISlots[team].IsLoaded()) {
-            arena.AntGrid[CellIndex(TeamHomes[team])] =
-                std::make_unique<TAnt>(arena, kFirstAntEnergy, team);
+        if (arena.Colonies()[team].IsLoaded()) {
+            arena.PlaceAnt(TeamHomes[team], std::make_unique<TAnt>(arena, kFirstAntEnergy, team));
         }
     }
 }

@@ -36,11 +36,10 @@ void TEgg::Step(const TCell &) {
 }
 
 void TEgg::Hatch() {
-    std::unique_ptr<TAnt> &occupant = arena_.AntGrid[CellIndex(Position)];
+    const TAnt *occupant = arena_.AntOn(Position);
     const std::string eggTeam = arena_.TeamName(Team);
-    if (!occupant) {
-        occupant = std::make_unique<TAnt>(arena_, Energy, Team);
-        occupant->Memory = Memory;
+    if (occupant == nullptr) {
+        arena_.PlaceAnt(Position, std::make_unique<TAnt>(arena_, Energy, Team)).Memory = Memory;
         ++arena_.Statistics[Team].AntsBorn;
         arena_.Log.Append(
             FormatText("Egg at [%d,%d] of %s came out", {Position.X, Position.Y, eggTeam}));
@@ -59,7 +58,7 @@ void TEgg::Hatch() {
                                  {Position.X, Position.Y, eggTeam, antTeam}));
     ++arena_.Statistics[Team].EggsLost;
     ++arena_.Statistics[occupant->Team].Killed;
-    occupant.reset();
+    arena_.RemoveAnt(Position);
 }
 
 } // namespace formicor

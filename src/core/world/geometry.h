@@ -20,6 +20,10 @@ constexpr int32_t CellIndex(int32_t x, int32_t y) {
 constexpr int32_t CellIndex(const TCell &cell) {
     return CellIndex(cell.X, cell.Y);
 }
+// The cell of a grid index, 0..4095.
+constexpr TCell CellAt(int32_t index) {
+    return TCell{index / kFieldSize, index % kFieldSize};
+}
 
 // The non-negative remainder of a divided by 64.
 constexpr int32_t WrapCoord(int32_t a) {

@@ -20,7 +20,7 @@ Neighbourhood Survey(const Arena &arena, const TCell &cell, GroundKind kind) {
     for (int32_t i = -1; i <= 1; ++i) {
         for (int32_t j = -1; j <= 1; ++j) {
             const TGroundTile &tile =
-                *arena.GroundGrid[CellIndex(WrapCoord(cell.X + i), WrapCoord(cell.Y + j))];
+                arena.GroundAt(TCell{WrapCoord(cell.X + i), WrapCoord(cell.Y + j)});
             if (tile.Kind() == kind) {
                 result.Balance += tile.Value;
                 result.Richest = std::max(result.Richest, tile.Value);

@@ -14,7 +14,7 @@ void CheckCell(const TCell &cell, const char *what) {
     }
 }
 
-void CheckTeam(uint8_t team) {
+void CheckTeam(TeamId team) {
     if (team >= kSlotCount) {
         throw InvalidWorld("team " + std::to_string(team) + " does not exist");
     }
@@ -27,15 +27,15 @@ WorldState CaptureWorld(const Arena &arena, bool withLog) {
     world.StepCount = arena.StepCount;
     world.RandomState = arena.Rng.State();
     world.Statistics = arena.Statistics;
-    for (size_t cell = 0; cell < kCellCount; ++cell) {
-        const TGroundTile &ground = *arena.GroundGrid[cell];
+    for (int32_t cell = 0; cell < kCellCount; ++cell) {
+        const TGroundTile &ground = arena.GroundAt(CellAt(cell));
         world.GroundKinds[cell] = ground.IsFood() ? kFoodGround : kWeedGround;
         world.GroundAmounts[cell] = static_cast<uint8_t>(ground.Value);
-        world.Scents[cell] = arena.ScentGrid[cell];
-        if (const TAnt *ant = arena.AntGrid[cell].get()) {
-            world.Ants.push_back({static_cast<int32_t>(cell), ant->Team, ant->Value, ant->Energy,
-                                  ant->Position, ant->Age, ant->KCount, ant->Aggression,
-                                  ant->Direction, ant->StepFlags, ant->LastStep, ant->Memory});
+        world.Scents[cell] = arena.ScentAt(CellAt(cell));
+        if (const TAnt *ant = arena.AntOn(CellAt(cell))) {
+            world.Ants.push_back({cell, ant->Team, ant->Value, ant->Energy, ant->Position, ant->Age,
+                                  ant->KCount, ant->Aggression, ant->Direction, ant->StepFlags,
+                                  ant->LastStep, ant->Memory});
         }
     }
     for (const auto &egg : arena.EggList) {
@@ -75,20 +75,21 @@ void ValidateWorld(const WorldState &world) {
 
 void ApplyWorld(Arena &arena, const WorldState &world) {
     ValidateWorld(world);
-    for (size_t cell = 0; cell < kCellCount; ++cell) {
-        const int32_t amount = world.GroundAmounts[cell];
-        std::unique_ptr<TGroundTile> &ground = arena.GroundGrid[cell];
-        const bool food = world.GroundKinds[cell] == kFoodGround;
-        if (ground && ground->IsFood() == food) {
+    for (int32_t index = 0; index < kCellCount; ++index) {
+        const TCell cell = CellAt(index);
+        const int32_t amount = world.GroundAmounts[index];
+        TGroundTile *ground = arena.GroundOn(cell);
+        const bool food = world.GroundKinds[index] == kFoodGround;
+        if (ground != nullptr && ground->IsFood() == food) {
             ground->Value = amount;
         } else if (food) {
-            ground = std::make_unique<TFood>(arena, amount);
+            arena.SetGround(cell, std::make_unique<TFood>(arena, amount));
         } else {
-            ground = std::make_unique<TWeed>(arena, amount);
+            arena.SetGround(cell, std::make_unique<TWeed>(arena, amount));
         }
+        arena.SetScent(cell, world.Scents[index]);
     }
-    arena.ScentGrid = world.Scents;
-    arena.AntGrid = {};
+    arena.RemoveAnts();
     for (const AntState &state : world.Ants) {
         auto ant = std::make_unique<TAnt>(arena, state.Energy, state.Team);
         ant->Value = state.Value;
@@ -100,7 +101,7 @@ void ApplyWorld(Arena &arena, const WorldState &world) {
         ant->StepFlags = state.StepFlags;
         ant->LastStep = state.LastStep;
         ant->Memory = state.Memory;
-        arena.AntGrid[static_cast<size_t>(state.Cell)] = std::move(ant);
+        arena.PlaceAnt(CellAt(state.Cell), std::move(ant));
     }
     arena.EggList.Clear();
     for (const EggState &state : world.Eggs) {

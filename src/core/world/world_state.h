@@ -2,6 +2,7 @@
 
 #include "colony_statistics.h"
 #include "geometry.h"
+#include "team_id.h"
 
 #include <formicor/plugin_api.h>
 
@@ -19,8 +20,8 @@ constexpr uint8_t kFoodGround = 1;
 constexpr uint8_t kWeedGround = 2;
 
 struct AntState {
-    int32_t Cell = 0; // its AntGrid index; the ant pass visits ants in this order
-    uint8_t Team = 0;
+    int32_t Cell = 0; // its grid index; the ant pass visits ants in this order
+    TeamId Team = 0;
     int32_t Value = 0;
     int32_t Energy = 0;
     TCell Position{0, 0};
@@ -34,7 +35,7 @@ struct AntState {
 };
 
 struct EggState {
-    uint8_t Team = 0;
+    TeamId Team = 0;
     int32_t Value = 0;
     int32_t Energy = 0;
     TCell Position{0, 0};

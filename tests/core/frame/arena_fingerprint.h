@@ -38,10 +38,10 @@ inline uint64_t FingerprintOf(const Arena &arena) {
     Fingerprint print;
     print.AddSigned(arena.StepCount);
     for (int32_t i = 0; i < kCellCount; ++i) {
-        print.Add(arena.GroundGrid[i]->IsFood() ? 1 : 0, 1);
-        print.AddSigned(arena.GroundGrid[i]->Value);
-        print.Add(arena.ScentGrid[i], 1);
-        const TAnt *ant = arena.AntGrid[i].get();
+        print.Add(arena.GroundAt(CellAt(i)).IsFood() ? 1 : 0, 1);
+        print.AddSigned(arena.GroundAt(CellAt(i)).Value);
+        print.Add(arena.ScentAt(CellAt(i)), 1);
+        const TAnt *ant = arena.AntOn(CellAt(i));
         print.Add(ant != nullptr ? 1 : 0, 1);
         if (ant != nullptr) {
             print.Add(ant->Team, 1);

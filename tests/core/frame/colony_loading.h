@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/world/arena.h"
+#include "core/match.h"
 #include "support/test_colonies.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@
 
 namespace formicor::test {
 
-// Loads the test colony of that name into one slot of the arena.
-inline void LoadColony(Arena &arena, int slot, const std::string &colony) {
+// Loads the test colony of that name into one slot of the match.
+inline void LoadColony(Match &match, int slot, const std::string &colony) {
     const std::string file = TestColonyFile(colony);
-    const LoadResult result = LoadAI(arena.AISlots[slot], FORMICOR_TEST_COLONY_DIR, file);
+    const LoadResult result = LoadAI(match.Slots[slot], FORMICOR_TEST_COLONY_DIR, file);
     ASSERT_EQ(result.Outcome, LoadOutcome::Loaded) << file << ": " << result.Message;
 }
 

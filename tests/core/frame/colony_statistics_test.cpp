@@ -1,6 +1,7 @@
 // The colonies' statistics: each counter against the events that feed it.
 #include "colony_loading.h"
 #include "core/frame.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 
@@ -16,18 +17,17 @@ namespace {
 
 int AntsOnField(const Arena &arena, int team) {
     int count = 0;
-    for (const auto &ant : arena.AntGrid) {
-        count += ant != nullptr && ant->Team == team ? 1 : 0;
-    }
+    arena.ForEachAnt([&](const TAnt &ant) { count += ant.Team == team ? 1 : 0; });
     return count;
 }
 
 // The first ant of a lone idle colony starves in frame 100 (upkeep 10 of
 // 1000); the egg layer's egg hatches in frame 13.
 TEST(ColonyStatisticsTest, StarvingAndHatchingAreCountedForTheirTeam) {
-    Arena arena(5);
-    LoadColony(arena, 0, "idle");
-    LoadColony(arena, 1, "frame_egg_layer");
+    Match match(5);
+    Arena &arena = match.World;
+    LoadColony(match, 0, "idle");
+    LoadColony(match, 1, "frame_egg_layer");
     GenerateNew(arena);
     for (int frame = 1; frame <= 99; ++frame) {
         RunFrame(arena);
@@ -88,10 +88,11 @@ class EventTally : public EventLogListener {
 // less those that starved or were killed.
 TEST(ColonyStatisticsTest, CountersAgreeWithTheLogAndThePopulation) {
     const std::vector<std::string> samples = {"castes", "gatherer", "raider", "trail_maker"};
-    Arena arena(11);
+    Match match(11);
+    Arena &arena = match.World;
     for (size_t team = 0; team < samples.size(); ++team) {
         ASSERT_EQ(
-            LoadAI(arena.AISlots[team], FORMICOR_SAMPLE_COLONY_DIR, TestColonyFile(samples[team]))
+            LoadAI(match.Slots[team], FORMICOR_SAMPLE_COLONY_DIR, TestColonyFile(samples[team]))
                 .Outcome,
             LoadOutcome::Loaded);
     }

@@ -3,6 +3,7 @@
 #include "arena_fingerprint.h"
 #include "colony_loading.h"
 #include "core/frame.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 
@@ -21,11 +22,12 @@ struct ContestResult {
 // Foragers in slots 0, 3 and 6 (the last two share patch ground and meet
 // soon) and a walker in slot 1; Restart, then 299 frames more.
 ContestResult RunContest(uint64_t seed) {
-    Arena arena(seed);
+    Match match(seed);
+    Arena &arena = match.World;
     for (int slot : {0, 3, 6}) {
-        LoadColony(arena, slot, "frame_forager");
+        LoadColony(match, slot, "frame_forager");
     }
-    LoadColony(arena, 1, "frame_south_walker");
+    LoadColony(match, 1, "frame_south_walker");
     GenerateNew(arena);
     ContestResult result;
     for (int frame = 1; frame <= 300; ++frame) {

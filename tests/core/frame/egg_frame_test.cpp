@@ -2,6 +2,7 @@
 // hatch can end, and what a hatchling starts with.
 #include "colony_loading.h"
 #include "core/frame.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "core/world/teams.h"
@@ -24,11 +25,12 @@ constexpr TCell kHome1 = TeamHomes[1]; // (37, 51)
 class EggLayingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        LoadColony(arena, 0, "frame_egg_layer");
-        LoadColony(arena, 1, "frame_egg_layer");
+        LoadColony(match, 0, "frame_egg_layer");
+        LoadColony(match, 1, "frame_egg_layer");
         GenerateNew(arena);
     }
-    Arena arena{8};
+    Match match{8};
+    Arena &arena = match.World;
 };
 
 TEST_F(EggLayingTest, EggCountsDownFromItsOwnFrameAndHatchesTwelveFramesLater) {
@@ -85,8 +87,9 @@ TEST_F(EggLayingTest, HatchlingStartsWithTheEggsEnergyAndMemory) {
 
 // LayEgg(-100) gives an egg of -80; its hatchling dies in its first step.
 TEST(EggFrameTest, NegativeEnergyEggHatchesIntoAntThatDiesInItsFirstStep) {
-    Arena arena(9);
-    LoadColony(arena, 0, "frame_negative_egg");
+    Match match(9);
+    Arena &arena = match.World;
+    LoadColony(match, 0, "frame_negative_egg");
     GenerateNew(arena);
     for (int frame = 1; frame <= 13; ++frame) {
         RunFrame(arena);
@@ -127,9 +130,10 @@ class HatchTest : public ::testing::TestWithParam<HatchCase> {};
 
 TEST_P(HatchTest, HatchEndsAsTheCellAllows) {
     const HatchCase &hatch = GetParam();
-    Arena arena(10);
-    LoadColony(arena, 0, "idle");
-    LoadColony(arena, 1, "frame_south_walker");
+    Match match(10);
+    Arena &arena = match.World;
+    LoadColony(match, 0, "idle");
+    LoadColony(match, 1, "frame_south_walker");
     GenerateNew(arena);
     RunFrame(arena);
     TAnt *homeAnt = arena.AntOn(kHome0);

@@ -2,6 +2,7 @@
 // with its once-per-frame rule, the upkeep and the colony totals.
 #include "colony_loading.h"
 #include "core/frame.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "core/world/teams.h"
@@ -46,7 +47,8 @@ void SetGround(Arena &arena, const TCell &cell, GroundKind kind, int32_t amount)
 }
 
 TEST(FrameTest, CounterRisesByOneFromOneAfterGeneration) {
-    Arena arena(1);
+    Match match(1);
+    Arena &arena = match.World;
     GenerateNew(arena);
     for (int32_t frame = 1; frame <= 3; ++frame) {
         EXPECT_EQ(RunFrame(arena).StepCount, frame);
@@ -57,20 +59,23 @@ TEST(FrameTest, CounterRisesByOneFromOneAfterGeneration) {
 // With no colony the frames still run: only the sampled ground changes, and
 // the food figure is the food found in the sampled cells after their steps.
 TEST(FrameTest, WithoutColoniesOnlyTheSampledGroundChanges) {
-    Arena arena(21);
+    Match match(21);
+    Arena &arena = match.World;
     GenerateNew(arena);
     int framesWithDistinctSample = 0;
     for (int frame = 1; frame <= 10; ++frame) {
         const std::vector<TCell> sample = NextSample(arena);
         std::vector<std::pair<bool, int32_t>> before;
-        for (const auto &tile : arena.GroundGrid) {
-            before.emplace_back(tile->IsFood(), tile->Value);
+        for (int32_t i = 0; i < kCellCount; ++i) {
+            const TGroundTile &tile = arena.GroundAt(CellAt(i));
+            before.emplace_back(tile.IsFood(), tile.Value);
         }
         const FrameReport report = RunFrame(arena);
 
         EXPECT_EQ(arena.EggList.Count(), 0);
-        EXPECT_TRUE(std::all_of(arena.AntGrid.begin(), arena.AntGrid.end(),
-                                [](const auto &ant) { return ant == nullptr; }));
+        int ants = 0;
+        arena.ForEachAnt([&](const TAnt &) { ++ants; });
+        EXPECT_EQ(ants, 0);
         int32_t sampledFood = 0;
         bool distinct = true;
         for (int32_t x = 0; x < kFieldSize; ++x) {
@@ -99,11 +104,12 @@ TEST(FrameTest, WithoutColoniesOnlyTheSampledGroundChanges) {
 // The figure counts the tile in the cell after its step: weed turned into food
 // adds its new amount 1, food turned into weed adds nothing.
 TEST(FrameTest, FoodFigureCountsTheTileLeftAfterTheStep) {
-    Arena arena(4);
+    Match match(4);
+    Arena &arena = match.World;
     GenerateNew(arena);
     for (int32_t i = 0; i < kCellCount; ++i) {
         // Full weed neither grows nor counts.
-        arena.GroundGrid[i] = std::make_unique<TWeed>(arena, 180);
+        arena.SetGround(CellAt(i), std::make_unique<TWeed>(arena, 180));
     }
     const std::vector<TCell> sample = NextSample(arena);
     // Three sampled cells whose 3 x 3 neighbourhoods hold no other sampled
@@ -153,8 +159,9 @@ TEST(FrameTest, FoodFigureCountsTheTileLeftAfterTheStep) {
 // The walker moves from its home into the next cell of the column, which the
 // ant pass visits right after; there it must be passed over.
 TEST(FrameTest, AntMovingIntoTheNextCellOfItsColumnIsSteppedOnce) {
-    Arena arena(2);
-    LoadColony(arena, 0, "frame_south_walker");
+    Match match(2);
+    Arena &arena = match.World;
+    LoadColony(match, 0, "frame_south_walker");
     GenerateNew(arena);
     for (int32_t frame = 1; frame <= 2; ++frame) {
         const FrameReport report = RunFrame(arena);
@@ -171,8 +178,9 @@ TEST(FrameTest, AntMovingIntoTheNextCellOfItsColumnIsSteppedOnce) {
 // 1000 energy at 10 upkeep a step: alive with 10 after step 99, gone in step
 // 100, without a log line.
 TEST(FrameTest, AntThatDoesNothingDiesInItsHundredthStep) {
-    Arena arena(3);
-    LoadColony(arena, 0, "idle");
+    Match match(3);
+    Arena &arena = match.World;
+    LoadColony(match, 0, "idle");
     GenerateNew(arena);
     FrameReport report;
     for (int frame = 1; frame <= 99; ++frame) {
@@ -193,13 +201,14 @@ TEST(FrameTest, AntThatDoesNothingDiesInItsHundredthStep) {
 // Totals count a colony's ants that came out of their step alive plus its
 // eggs left after pruning; another colony's eggs do not count for it.
 TEST(FrameTest, TotalsCountLiveAntsAndRemainingEggsPerColony) {
-    Arena arena(6);
-    LoadColony(arena, 0, "idle");
-    LoadColony(arena, 1, "frame_south_walker");
+    Match match(6);
+    Arena &arena = match.World;
+    LoadColony(match, 0, "idle");
+    LoadColony(match, 1, "frame_south_walker");
     GenerateNew(arena);
     RunFrame(arena); // the home ants: 990 each
-    arena.AntGrid[CellIndex(40, 40)] = std::make_unique<TAnt>(arena, 300, 0);
-    arena.AntGrid[CellIndex(41, 41)] = std::make_unique<TAnt>(arena, 500, 0);
+    arena.PlaceAnt(TCell{40, 40}, std::make_unique<TAnt>(arena, 300, 0));
+    arena.PlaceAnt(TCell{41, 41}, std::make_unique<TAnt>(arena, 500, 0));
     arena.EggList.Add(std::make_unique<TEgg>(arena, 100, 0, TCell{2, 2})); // keeps 80
     arena.EggList.Add(std::make_unique<TEgg>(arena, 250, 0, TCell{3, 3})); // keeps 200
     auto expiring = std::make_unique<TEgg>(arena, 50, 0, TCell{4, 4});
@@ -229,9 +238,10 @@ TEST(FrameTest, TotalsCountLiveAntsAndRemainingEggsPerColony) {
 // The totals are taken as each ant comes out of its own step: an ant beaten
 // later in the same frame still counts for its colony in that frame.
 TEST(FrameTest, AntBeatenAfterItsOwnStepStillCountsInThatFrame) {
-    Arena arena(4);
-    LoadColony(arena, 0, "idle");
-    LoadColony(arena, 1, "frame_south_walker");
+    Match match(4);
+    Arena &arena = match.World;
+    LoadColony(match, 0, "idle");
+    LoadColony(match, 1, "frame_south_walker");
     CoverGround<TFood>(arena, 100);
     // The column is visited from row 0 down: the idle ant steps first, then
     // the walker at the bottom row steps south across the edge onto it.
@@ -264,7 +274,8 @@ TEST(FrameTest, CellSampledTwiceCountsTwiceInTheFoodFigure) {
             break;
         }
     }
-    Arena arena(seed);
+    Match match(seed);
+    Arena &arena = match.World;
     CoverGround<TFood>(arena, kMaxGroundAmount);
 
     const FrameReport report = RunFrame(arena);

@@ -1,6 +1,7 @@
 // Arena generation: fresh ground in a fixed order of random draws, food
 // patches around the homes of loaded colonies, and one fresh ant per colony.
 #include "colony_loading.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "core/world/teams.h"
@@ -29,7 +30,7 @@ struct Ground {
 std::array<Ground, kCellCount> GroundOf(const Arena &arena) {
     std::array<Ground, kCellCount> ground;
     for (int32_t i = 0; i < kCellCount; ++i) {
-        ground[i] = {arena.GroundGrid[i]->IsFood(), arena.GroundGrid[i]->Value};
+        ground[i] = {arena.GroundAt(CellAt(i)).IsFood(), arena.GroundAt(CellAt(i)).Value};
     }
     return ground;
 }
@@ -37,7 +38,8 @@ std::array<Ground, kCellCount> GroundOf(const Arena &arena) {
 // The first seed under which the cell is food before any patch is laid.
 uint64_t SeedWithFoodAt(const TCell &cell) {
     for (uint64_t seed = 1;; ++seed) {
-        Arena arena(seed);
+        Match match(seed);
+        Arena &arena = match.World;
         GenerateNew(arena);
         if (arena.GroundAt(cell).IsFood()) {
             return seed;
@@ -46,17 +48,19 @@ uint64_t SeedWithFoodAt(const TCell &cell) {
 }
 
 int CountAnts(const Arena &arena) {
-    return static_cast<int>(std::count_if(arena.AntGrid.begin(), arena.AntGrid.end(),
-                                          [](const auto &ant) { return ant != nullptr; }));
+    int count = 0;
+    arena.ForEachAnt([&](const TAnt &) { ++count; });
+    return count;
 }
 
 TEST(GenerationTest, WithoutColoniesLeavesFreshGroundOnly) {
-    Arena arena(11);
+    Match match(11);
+    Arena &arena = match.World;
     // Leftovers of an earlier contest, all of which must go.
     arena.StepCount = 7;
     arena.Log.Append("old line");
-    arena.ScentGrid.fill(90);
-    arena.AntGrid[CellIndex(3, 4)] = std::make_unique<TAnt>(arena, 500, 0);
+    arena.FillScent(90);
+    arena.PlaceAnt(TCell{3, 4}, std::make_unique<TAnt>(arena, 500, 0));
     arena.EggList.Add(std::make_unique<TEgg>(arena, 100, 0, TCell{3, 4}));
 
     // Per cell in grid order: the kind draw (2..4 food, 0..1 weed), then the
@@ -68,13 +72,13 @@ TEST(GenerationTest, WithoutColoniesLeavesFreshGroundOnly) {
     EXPECT_EQ(arena.EggList.Count(), 0);
     EXPECT_TRUE(arena.Log.Lines().empty());
     EXPECT_EQ(CountAnts(arena), 0);
-    EXPECT_TRUE(std::all_of(arena.ScentGrid.begin(), arena.ScentGrid.end(),
+    EXPECT_TRUE(std::all_of(arena.Scents().begin(), arena.Scents().end(),
                             [](uint8_t scent) { return scent == kNoScent; }));
     for (int32_t i = 0; i < kCellCount; ++i) {
         const bool food = probe.Random(5) >= 2;
         const auto value = static_cast<int32_t>(60 + probe.Random(20));
-        ASSERT_NE(arena.GroundGrid[i], nullptr);
-        ASSERT_EQ((Ground{arena.GroundGrid[i]->IsFood(), arena.GroundGrid[i]->Value}),
+        ASSERT_NE(arena.GroundOn(CellAt(i)), nullptr);
+        ASSERT_EQ((Ground{arena.GroundAt(CellAt(i)).IsFood(), arena.GroundAt(CellAt(i)).Value}),
                   (Ground{food, value}))
             << "cell index " << i;
     }
@@ -87,17 +91,16 @@ class PatchTest : public ::testing::TestWithParam<std::vector<int>> {
     static constexpr uint64_t kSeed = 5;
 
     void SetUp() override {
-        arena = std::make_unique<Arena>(kSeed);
-        baseline = std::make_unique<Arena>(kSeed);
         for (int team : GetParam()) {
-            LoadColony(*arena, team, "idle");
+            LoadColony(match, team, "idle");
         }
         GenerateNew(*arena);
         GenerateNew(*baseline);
     }
 
-    std::unique_ptr<Arena> arena;
-    std::unique_ptr<Arena> baseline;
+    Match match{kSeed};
+    Arena *arena = &match.World;
+    std::unique_ptr<Arena> baseline = std::make_unique<Arena>(kSeed);
 };
 
 TEST_P(PatchTest, PatchesAndFirstAntsFollowTheDrawOrder) {
@@ -141,7 +144,7 @@ TEST_P(PatchTest, PatchesAndFirstAntsFollowTheDrawOrder) {
         EXPECT_TRUE(std::all_of(std::begin(ant->Memory.Bytes), std::end(ant->Memory.Bytes),
                                 [](uint8_t byte) { return byte == 0; }));
     }
-    EXPECT_TRUE(std::all_of(arena->ScentGrid.begin(), arena->ScentGrid.end(),
+    EXPECT_TRUE(std::all_of(arena->Scents().begin(), arena->Scents().end(),
                             [](uint8_t scent) { return scent == kNoScent; }));
 }
 
@@ -161,9 +164,11 @@ INSTANTIATE_TEST_SUITE_P(Teams, PatchTest,
 
 // A patch is laid by offsets from the home, wrapped onto the field.
 TEST(PatchEdgeTest, PatchAcrossTheEdgeWrapsToTheOtherSide) {
-    Arena arena(3);
-    Arena baseline(3);
-    LoadColony(arena, 2, "idle"); // home (55, 5)
+    Match match(3);
+    Arena &arena = match.World;
+    Match baselineMatch(3);
+    Arena &baseline = baselineMatch.World;
+    LoadColony(match, 2, "idle"); // home (55, 5)
     GenerateNew(arena);
     GenerateNew(baseline);
     struct WrappedCell {
@@ -193,10 +198,12 @@ TEST(PatchEdgeTest, PatchAcrossTheEdgeWrapsToTheOtherSide) {
 TEST(PatchEdgeTest, OverlappingPatchesBothAddTheirBonus) {
     const TCell shared{33, 36};
     const uint64_t seed = SeedWithFoodAt(shared);
-    Arena arena(seed);
-    Arena baseline(seed);
-    LoadColony(arena, 3, "idle");
-    LoadColony(arena, 6, "idle");
+    Match match(seed);
+    Arena &arena = match.World;
+    Match baselineMatch(seed);
+    Arena &baseline = baselineMatch.World;
+    LoadColony(match, 3, "idle");
+    LoadColony(match, 6, "idle");
     GenerateNew(arena);
     GenerateNew(baseline);
     EXPECT_EQ(arena.GroundAt(shared).Value, baseline.GroundAt(shared).Value + 11 + 4);

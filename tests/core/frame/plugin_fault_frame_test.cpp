@@ -2,6 +2,7 @@
 // runs in full.
 #include "colony_loading.h"
 #include "core/frame.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "core/world/teams.h"
@@ -16,10 +17,11 @@ namespace {
 // Scan order of the homes: team 4 (12, 28) before team 0 (18, 13) before team
 // 1 (37, 51). Team 0 faults in its third step, that is in frame 3.
 TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
-    Arena arena(12);
-    LoadColony(arena, 4, "idle");
-    LoadColony(arena, 0, "frame_fault_third_step");
-    LoadColony(arena, 1, "frame_egg_layer");
+    Match match(12);
+    Arena &arena = match.World;
+    LoadColony(match, 4, "idle");
+    LoadColony(match, 0, "frame_fault_third_step");
+    LoadColony(match, 1, "frame_egg_layer");
     GenerateNew(arena);
     RunFrame(arena);
     RunFrame(arena);
@@ -29,11 +31,11 @@ TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
     ASSERT_NE(faulting, nullptr);
     ASSERT_EQ(arena.EggList.Count(), 1);
     TAnt *after = nullptr;
-    for (auto &ant : arena.AntGrid) {
-        if (ant && ant->Team == 1) {
-            after = ant.get();
+    arena.ForEachAnt([&](TAnt &ant) {
+        if (ant.Team == 1) {
+            after = &ant;
         }
-    }
+    });
     ASSERT_NE(after, nullptr);
 
     const FrameReport faulted = RunFrame(arena);

@@ -4,6 +4,7 @@
 #include "arena_fingerprint.h"
 #include "colony_loading.h"
 #include "core/frame.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "replay/arena_snapshot.h"
@@ -43,15 +44,16 @@ Liveliness LivelinessOf(const Arena &arena) {
         seen.hatchings += line.find("came out") != std::string::npos ? 1 : 0;
         seen.fights += line.find("fight") != std::string::npos ? 1 : 0;
     }
-    seen.scentedCells = static_cast<int>(std::count_if(
-        arena.ScentGrid.begin(), arena.ScentGrid.end(), [](uint8_t scent) { return scent > 64; }));
+    seen.scentedCells = static_cast<int>(std::count_if(arena.Scents().begin(), arena.Scents().end(),
+                                                       [](uint8_t scent) { return scent > 64; }));
     return seen;
 }
 
 TEST(SnapshotTest, RestoredArenaRunsOnLikeTheUninterruptedContest) {
     const std::vector<int32_t> restoreFrames = {0, 1, 500, 999};
-    Arena original(kSeed);
-    LoadSampleColonies(original);
+    Match originalMatch(kSeed);
+    Arena &original = originalMatch.World;
+    LoadSampleColonies(originalMatch);
     GenerateNew(original);
     std::map<int32_t, std::vector<uint8_t>> snapshots;
     snapshots[0] = SaveSnapshot(original, {});
@@ -74,11 +76,12 @@ TEST(SnapshotTest, RestoredArenaRunsOnLikeTheUninterruptedContest) {
 
     for (const auto &[frame, snapshot] : snapshots) {
         SCOPED_TRACE("restored at frame " + std::to_string(frame));
-        Arena restored(kSeed + 1);
-        LoadSampleColonies(restored);
+        Match restoredMatch(kSeed + 1);
+        Arena &restored = restoredMatch.World;
+        LoadSampleColonies(restoredMatch);
         GenerateNew(restored);
         RunFrame(restored);
-        const SnapshotContext context = RestoreSnapshot(restored, snapshot);
+        const SnapshotContext context = RestoreSnapshot(restoredMatch, snapshot);
         EXPECT_EQ(context.LastReport.StepCount, frame == 0 ? 0 : frame);
         EXPECT_EQ(restored.StepCount, frame);
         while (restored.StepCount < kLastFrame) {
@@ -94,7 +97,8 @@ TEST(SnapshotTest, RestoredArenaRunsOnLikeTheUninterruptedContest) {
 }
 
 TEST(SnapshotTest, EncodingIsLittleEndianWithFixedSizes) {
-    Arena arena(kSeed);
+    Match match(kSeed);
+    Arena &arena = match.World;
     GenerateNew(arena);
     const std::vector<uint8_t> bytes = SaveSnapshot(arena, {});
     // "SNAP", version 2, frame counter 0, then the random source's state.
@@ -109,17 +113,19 @@ TEST(SnapshotTest, EncodingIsLittleEndianWithFixedSizes) {
 }
 
 TEST(SnapshotTest, LoadedSlotsKeepTheirLibrariesEmptyOnesTakeTheRecordedNames) {
-    Arena source(kSeed);
+    Match sourceMatch(kSeed);
+    Arena &source = sourceMatch.World;
     GenerateNew(source);
     SnapshotContext context;
     context.Slots[0] = {true, "old.so", "Old Idle", {}};
     context.Slots[2] = {true, "other.so", "Old Colony", {}};
     const std::vector<uint8_t> snapshot = SaveSnapshot(source, context);
 
-    Arena target(kSeed);
-    LoadColony(target, 0, "idle");
-    const SnapshotContext restored = RestoreSnapshot(target, snapshot);
-    EXPECT_NE(target.AISlots[0].Module, nullptr);
+    Match targetMatch(kSeed);
+    Arena &target = targetMatch.World;
+    LoadColony(targetMatch, 0, "idle");
+    const SnapshotContext restored = RestoreSnapshot(targetMatch, snapshot);
+    EXPECT_NE(targetMatch.Slots[0].Module, nullptr);
     EXPECT_EQ(target.TeamName(0), "Idle");
     EXPECT_EQ(target.TeamName(2), "Old Colony");
     EXPECT_EQ(restored.Slots[2].File, "other.so");
@@ -127,8 +133,9 @@ TEST(SnapshotTest, LoadedSlotsKeepTheirLibrariesEmptyOnesTakeTheRecordedNames) {
 }
 
 std::vector<uint8_t> LivelySnapshot() {
-    Arena arena(kSeed);
-    LoadSampleColonies(arena);
+    Match match(kSeed);
+    Arena &arena = match.World;
+    LoadSampleColonies(match);
     GenerateNew(arena);
     for (int frame = 0; frame < 60; ++frame) {
         RunFrame(arena);
@@ -158,12 +165,13 @@ TEST(SnapshotTest, DamagedSnapshotsAreRefusedAndChangeNothing) {
     foreign[0] = 'X';
     damages.push_back({"foreign", foreign});
 
-    Arena arena(kSeed);
+    Match match(kSeed);
+    Arena &arena = match.World;
     GenerateNew(arena);
     const uint64_t before = FingerprintOf(arena);
     for (const Damage &damage : damages) {
         SCOPED_TRACE(damage.name);
-        EXPECT_THROW(RestoreSnapshot(arena, damage.bytes), FormatError);
+        EXPECT_THROW(RestoreSnapshot(match, damage.bytes), FormatError);
         EXPECT_EQ(FingerprintOf(arena), before);
     }
 }
@@ -181,10 +189,11 @@ TEST(SnapshotTest, RandomDamageIsRefusedOrGivesAValidArena) {
         if (round % 3 == 0) {
             bytes.resize(random() % bytes.size());
         }
-        Arena arena(kSeed);
+        Match match(kSeed);
+        Arena &arena = match.World;
         GenerateNew(arena);
         try {
-            RestoreSnapshot(arena, bytes);
+            RestoreSnapshot(match, bytes);
             FingerprintOf(arena);
         } catch (const FormatError &error) {
             EXPECT_FALSE(std::string(error.what()).empty());

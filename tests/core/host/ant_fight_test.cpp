@@ -38,7 +38,7 @@ TEST_F(AntFightTest, FightsCompareAggressionTimesEnergy) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Line);
-        arena.AntGrid = {};
+        arena.RemoveAnts();
         arena.Log.Clear();
         TAnt &mover = PlaceAnt(arena, from, 0, c.MoverEnergy, 1);
         mover.Aggression = c.MoverAggression;
@@ -80,7 +80,7 @@ TEST_F(AntFightTest, FreshAntIsKilledWhateverItsColony) {
         {0, "Fresh ant of C Probe killed by an ant of C Probe at [11,10]"},
     };
     for (const auto &c : cases) {
-        arena.AntGrid = {};
+        arena.RemoveAnts();
         arena.Log.Clear();
         TAnt &mover = PlaceAnt(arena, from, 0, 50, 1);
         TAnt &fresh = PlaceAnt(arena, target, c.Team, 100000);
@@ -126,7 +126,7 @@ TEST_F(AntFightTest, MovesWrapAcrossTheEdges) {
         {{20, 63}, 2, {20, 0}},
     };
     for (const auto &c : cases) {
-        arena.AntGrid = {};
+        arena.RemoveAnts();
         TAnt &ant = PlaceAnt(arena, c.From, 0, 1000, c.Direction);
         Run(ant, {{FORMICOR_SLOT_MOVE_FORWARD}});
         EXPECT_EQ(ant.Position, c.To);

@@ -76,7 +76,7 @@ TEST_F(AntForagingTest, CuttingNothingOrLessIsLoggedAndUsesTheAction) {
     for (int32_t amount : {0, -5, kMin}) {
         SCOPED_TRACE(amount);
         arena.Log.Clear();
-        arena.AntGrid = {};
+        arena.RemoveAnts();
         LayGround<TWeed>(arena, cell, 100);
         TAnt &ant = PlaceAnt(arena, cell, 1, 1000, 1);
         Run(ant, {{FORMICOR_SLOT_CUT_WEED, amount}, {FORMICOR_SLOT_MOVE_FORWARD}});

@@ -2,6 +2,7 @@
 // the one change of aggression per call, facing and turning, scent and log.
 #include "core/frame.h"
 #include "core/host/ai_slots.h"
+#include "core/match.h"
 #include "core/world/arena_generation.h"
 #include "core/world/teams.h"
 #include "probe_arena.h"
@@ -17,10 +18,11 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 TEST(AntUpkeep, AntThatDoesNothingDiesInItsHundredthStep) {
-    Arena arena(3);
+    Match match(3);
+    Arena &arena = match.World;
     RecordingSink sink;
-    LoadSlots(arena.AISlots, ColonyFolder(), {TestColonyFile("idle")}, sink);
-    ASSERT_TRUE(arena.AISlots[0].IsLoaded());
+    LoadSlots(match.Slots, ColonyFolder(), {TestColonyFile("idle")}, sink);
+    ASSERT_TRUE(match.Slots[0].IsLoaded());
     GenerateNew(arena);
     const TCell home = TeamHomes[0];
     for (int frame = 1; frame <= 99; ++frame) {
@@ -113,7 +115,7 @@ TEST_F(AntLifeTest, OnlyTheFirstOfTheActionsTakesEffect) {
                 LayGround<TFood>(arena, cell, 100);
             }
         }
-        arena.AntGrid = {};
+        arena.RemoveAnts();
         arena.EggList.Clear();
         TAnt &ant = PlaceAnt(arena, start, 0, 1000, 1);
         Run(ant, {StepOf(c.First), StepOf(c.Second)});
@@ -145,7 +147,7 @@ TEST_F(AntLifeTest, ActionsThatDoNothingLeaveTheActionFree) {
         } else {
             LayGround<TFood>(arena, start, 100);
         }
-        arena.AntGrid = {};
+        arena.RemoveAnts();
         TAnt &ant = PlaceAnt(arena, start, 0, c.Energy, 1);
         Run(ant, {c.First, {FORMICOR_SLOT_MOVE_FORWARD}});
         EXPECT_EQ(ant.Position, (TCell{11, 10})) << c.Name;
@@ -207,7 +209,7 @@ TEST_F(AntLifeTest, FaceHomeReturnsTheDirectionGetDirectionThenGives) {
         EXPECT_EQ(ResultOf(ant.Memory, 0).First, c.Direction) << c.Cell.X << "," << c.Cell.Y;
         EXPECT_EQ(ResultOf(ant.Memory, 1).First, c.Direction) << c.Cell.X << "," << c.Cell.Y;
         EXPECT_EQ(ant.Direction, c.Direction);
-        arena.AntGrid[CellIndex(c.Cell)].reset();
+        arena.RemoveAnt(c.Cell);
     }
 }
 
@@ -254,7 +256,7 @@ TEST_F(AntLifeTest, DirectionsAboveThreeMoveAsModFour) {
     };
     const TCell start{10, 10};
     for (const auto &c : cases) {
-        arena.AntGrid = {};
+        arena.RemoveAnts();
         TAnt &ant = PlaceAnt(arena, start, 0);
         Run(ant, {{FORMICOR_SLOT_SET_DIRECTION, c.Direction},
                   {FORMICOR_SLOT_MOVE_FORWARD},
@@ -270,9 +272,9 @@ TEST_F(AntLifeTest, DropScentWritesAnyByteAtTheAntsCell) {
     TAnt &ant = PlaceAnt(arena, cell, 0);
     for (int32_t scent : {200, 64, 0, 65, 255}) {
         Run(ant, {{FORMICOR_SLOT_DROP_SCENT, scent}});
-        EXPECT_EQ(arena.ScentGrid[CellIndex(cell)], scent);
+        EXPECT_EQ(arena.ScentAt(cell), scent);
     }
-    EXPECT_EQ(arena.ScentGrid[CellIndex(11, 10)], kNoScent);
+    EXPECT_EQ(arena.ScentAt(TCell{11, 10}), kNoScent);
 }
 
 TEST_F(AntLifeTest, LogMessageAppendsTheTextAfterDLL) {

@@ -67,7 +67,7 @@ TEST_F(AntMemoryTest, EggGetsTheBlockAsHandedToLayEgg) {
     EXPECT_TRUE(SameBytes(egg.Memory, handed));
 
     // The hatchling starts from the egg's copy and runs the same program.
-    arena.AntGrid[CellIndex(cell)].reset();
+    arena.RemoveAnt(cell);
     while (!egg.Expired) {
         egg.Step(egg.Position);
     }

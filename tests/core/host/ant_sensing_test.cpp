@@ -64,10 +64,10 @@ TEST_F(AntSensingTest, RelativeLooksSeeTheTurnedAndWrappedCell) {
         SCOPED_TRACE(testing::Message() << "at (" << look.Position.X << "," << look.Position.Y
                                         << ") facing " << int(look.Direction) << ", offset ("
                                         << look.Side << "," << look.Ahead << ")");
-        arena.AntGrid = {};
+        arena.RemoveAnts();
         LayGround<TWeed>(arena, look.Seen, 77);
         PlaceAnt(arena, look.Seen, 4);
-        arena.ScentGrid[CellIndex(look.Seen)] = 200;
+        arena.SetScent(look.Seen, 200);
         TAnt &ant = PlaceAnt(arena, look.Position, 0, 1000, look.Direction);
 
         const int32_t s = look.Side;
@@ -85,7 +85,7 @@ TEST_F(AntSensingTest, RelativeLooksSeeTheTurnedAndWrappedCell) {
         }
 
         LayGround<TFood>(arena, look.Seen, 100);
-        arena.ScentGrid[CellIndex(look.Seen)] = kNoScent;
+        arena.SetScent(look.Seen, kNoScent);
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(AntSensingTest, AntAtReadsColonyZeroLikeTheOwnColony) {
     const TCell ahead{10, 9};
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "colony " << int(c.Asker) << " looks at " << c.Other);
-        arena.AntGrid = {};
+        arena.RemoveAnts();
         if (c.Other >= 0) {
             PlaceAnt(arena, ahead, static_cast<uint8_t>(c.Other)).Age = c.Age;
         }
@@ -178,9 +178,9 @@ TEST_F(AntSensingTest, NearestScentDistanceCountsOnlyBytesAbove64) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "case with distance " << c.Distance);
-        arena.ScentGrid.fill(kNoScent);
+        arena.FillScent(kNoScent);
         for (const Scent &scent : c.Scents) {
-            arena.ScentGrid[CellIndex(scent.Cell)] = scent.Value;
+            arena.SetScent(scent.Cell, scent.Value);
         }
         TAnt &ant = PlaceAnt(arena, c.Position, 0);
         Run(ant, {{FORMICOR_SLOT_NEAREST_SCENT_DISTANCE}});

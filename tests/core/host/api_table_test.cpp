@@ -75,7 +75,7 @@ TEST_P(ApiQueryTest, EachQuerySlotAnswersWithItsOperation) {
     LayGround<TFood>(arena, TCell{9, 10}, 33);
     LayGround<TWeed>(arena, TCell{10, 9}, 44);
     PlaceAnt(arena, TCell{9, 10}, 5);
-    arena.ScentGrid[CellIndex(9, 10)] = 99;
+    arena.SetScent(TCell{9, 10}, 99);
     for (const Query &query : kQueries) {
         TAnt &ant = PlaceAsker();
         Run(ant, {{CodeFor(way, query.Slot), query.A, query.B}});
@@ -106,8 +106,8 @@ const Effect kEffects[] = {
     {"MoveForward", FORMICOR_SLOT_MOVE_FORWARD, 0, 0, 1, 1, false,
      [](Arena &arena, const TAnt &ant, ProbeOutput) {
          EXPECT_EQ(ant.Position, (TCell{61, 30}));
-         EXPECT_EQ(arena.AntGrid[CellIndex(61, 30)].get(), &ant);
-         EXPECT_EQ(arena.AntGrid[CellIndex(kActor)], nullptr);
+         EXPECT_EQ(arena.AntOn(TCell{61, 30}), &ant);
+         EXPECT_EQ(arena.AntOn(kActor), nullptr);
      }},
     {"EatFood", FORMICOR_SLOT_EAT_FOOD, 10, 0, 0, 1, false,
      [](Arena &arena, const TAnt &ant, ProbeOutput) {
@@ -153,9 +153,7 @@ const Effect kEffects[] = {
     {"DecreaseAggressionTwin", FORMICOR_SLOT_DECREASE_AGGRESSION_2, 0, 0, 0, 3, false,
      [](Arena &, const TAnt &ant, ProbeOutput) { EXPECT_EQ(ant.Aggression, 2); }},
     {"DropScent", FORMICOR_SLOT_DROP_SCENT, 99, 0, 0, 1, false,
-     [](Arena &arena, const TAnt &, ProbeOutput) {
-         EXPECT_EQ(arena.ScentGrid[CellIndex(kActor)], 99);
-     }},
+     [](Arena &arena, const TAnt &, ProbeOutput) { EXPECT_EQ(arena.ScentAt(kActor), 99); }},
     {"LogMessage", FORMICOR_SLOT_LOG_MESSAGE, 3, 'x', 0, 1, false,
      [](Arena &arena, const TAnt &, ProbeOutput) {
          EXPECT_EQ(arena.Log.Lines(), std::vector<std::string>{"DLL: xxx"});
@@ -192,7 +190,7 @@ using ApiTableCopyTest = ProbeArena;
 // ExecAI gets a copy of the table: a colony that overwrites its copy finds
 // the table whole at its next call.
 TEST_F(ApiTableCopyTest, ColonyOverwritingItsTableFindsItWholeNextCall) {
-    TAISlot &slot = arena.AISlots[2];
+    TAISlot &slot = match.Slots[2];
     UnloadAI(slot);
     ASSERT_EQ(LoadAI(slot, ColonyFolder(), TestColonyFile("table_scribbler")).Outcome,
               LoadOutcome::Loaded);

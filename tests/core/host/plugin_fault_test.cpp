@@ -4,6 +4,7 @@
 #include "colonies/fault_modes.h"
 #include "core/frame.h"
 #include "core/host/ai_slots.h"
+#include "core/match.h"
 #include "probe_arena.h"
 
 #include <gtest/gtest.h>
@@ -40,18 +41,18 @@ const FaultCase kFaults[] = {
 class PluginFaultTest : public testing::Test, public testing::WithParamInterface<FaultCase> {
   protected:
     PluginFaultTest() {
-        LoadSlots(arena.AISlots, ColonyFolder(),
+        LoadSlots(match.Slots, ColonyFolder(),
                   {TestColonyFile(GetParam().Colony), TestColonyFile("c_probe")}, sink);
         CoverGround<TFood>(arena, 100);
-        arena.ScentGrid.fill(kNoScent);
+        arena.FillScent(kNoScent);
         faulty = &PlaceAnt(arena, TCell{10, 10}, 0, 1000, 0);
         before = &PlaceAnt(arena, TCell{5, 5}, 1, 1000, 1);
         after = &PlaceAnt(arena, TCell{20, 20}, 1, 1000, 1);
     }
 
     void SetUp() override {
-        ASSERT_TRUE(arena.AISlots[0].IsLoaded());
-        ASSERT_TRUE(arena.AISlots[1].IsLoaded());
+        ASSERT_TRUE(match.Slots[0].IsLoaded());
+        ASSERT_TRUE(match.Slots[1].IsLoaded());
     }
 
     // Runs a frame that must fault and returns the fault's message.
@@ -63,7 +64,8 @@ class PluginFaultTest : public testing::Test, public testing::WithParamInterface
     }
 
     ShortTimeLimit limit;
-    Arena arena{5};
+    Match match{5};
+    Arena &arena = match.World;
     RecordingSink sink;
     TAnt *faulty = nullptr;
     TAnt *before = nullptr;
@@ -137,17 +139,18 @@ TEST_P(PluginFaultTest, LaterCallsAndFramesWork) {
 
 // The symbol around the faulting code, where the library exports one.
 // An arena of food only, with the colony of that name in slot 0.
-void LoadOnFood(Arena &arena, const std::string &colony) {
+void LoadOnFood(Match &match, const std::string &colony) {
     RecordingSink sink;
-    LoadSlots(arena.AISlots, ColonyFolder(), {TestColonyFile(colony)}, sink);
-    CoverGround<TFood>(arena, 100);
-    arena.ScentGrid.fill(kNoScent);
+    LoadSlots(match.Slots, ColonyFolder(), {TestColonyFile(colony)}, sink);
+    CoverGround<TFood>(match.World, 100);
+    match.World.FillScent(kNoScent);
 }
 
 TEST(PluginFaultReportTest, NamesTheExportedSymbolOfTheFaultingCode) {
-    Arena arena{5};
-    LoadOnFood(arena, "fault_null");
-    ASSERT_NE(arena.AISlots[0].Module, nullptr);
+    Match match{5};
+    Arena &arena = match.World;
+    LoadOnFood(match, "fault_null");
+    ASSERT_NE(match.Slots[0].Module, nullptr);
     PlaceAnt(arena, TCell{3, 4}, 0).Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_AT_ONCE;
     const FrameReport report = RunFrame(arena);
     EXPECT_NE(report.Fault.find("code at fault_null.so+0x"), std::string::npos) << report.Fault;
@@ -160,9 +163,10 @@ TEST(PluginFaultReportTest, NamesTheExportedSymbolOfTheFaultingCode) {
 // for its upkeep) and is freed at once: the call must be a fault that never
 // reads the dead ant.
 TEST(StaleTableTest, OperationThroughAnotherAntsTableIsAFault) {
-    Arena arena{5};
-    LoadOnFood(arena, "fault_stale_table");
-    ASSERT_NE(arena.AISlots[0].Module, nullptr);
+    Match match{5};
+    Arena &arena = match.World;
+    LoadOnFood(match, "fault_stale_table");
+    ASSERT_NE(match.Slots[0].Module, nullptr);
     PlaceAnt(arena, TCell{5, 5}, 0, 5);
     TAnt *survivor = &PlaceAnt(arena, TCell{20, 20}, 0);
 

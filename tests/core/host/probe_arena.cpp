@@ -76,13 +76,13 @@ ProbeArena::ProbeArena() {
     for (int team = 0; team < kSlotCount; ++team) {
         names.push_back(TestColonyFile(team % 2 == 0 ? "c_probe" : "cpp_probe"));
     }
-    LoadSlots(arena.AISlots, ColonyFolder(), names, sink);
+    LoadSlots(match.Slots, ColonyFolder(), names, sink);
     CoverGround<TFood>(arena, 100);
-    arena.ScentGrid.fill(kNoScent);
+    arena.FillScent(kNoScent);
 }
 
 void ProbeArena::SetUp() {
-    for (const TAISlot &slot : arena.AISlots) {
+    for (const TAISlot &slot : match.Slots) {
         ASSERT_TRUE(slot.IsLoaded()) << "the probe colonies did not load";
     }
     ASSERT_TRUE(sink.Messages.empty());

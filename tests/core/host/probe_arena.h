@@ -4,6 +4,7 @@
 // probe colonies' program format, and an arena whose slots hold the probes.
 #include "colonies/c_probe_protocol.h"
 #include "core/host/fault_guard.h"
+#include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/ground_tile.h"
 #include "support/cell_test_support.h"
@@ -80,7 +81,8 @@ class ProbeArena : public testing::Test {
     TAnt *AntOn(const TCell &cell) { return arena.AntOn(cell); }
     const std::vector<std::string> &LogLines() const { return arena.Log.Lines(); }
 
-    Arena arena{1};
+    Match match{1};
+    Arena &arena = match.World;
     test::RecordingSink sink;
 };
 

@@ -15,7 +15,7 @@ int32_t MeasureEveryCell(const Arena &arena, const TCell &from) {
     int32_t best = -1;
     for (int32_t x = 0; x < kFieldSize; ++x) {
         for (int32_t y = 0; y < kFieldSize; ++y) {
-            if (arena.ScentGrid[CellIndex(x, y)] > kNoScent) {
+            if (arena.ScentAt(TCell{x, y}) > kNoScent) {
                 const int32_t distance = CellDistance(TCell{x, y}, from);
                 best = (best == -1 || distance < best) ? distance : best;
             }
@@ -31,11 +31,11 @@ TEST(NearestScentTest, AgreesWithMeasuringEveryCell) {
     TAnt ant(arena, 100, 0);
     RandomSource random(99);
     for (int round = 0; round < 400; ++round) {
-        arena.ScentGrid.fill(kNoScent);
+        arena.FillScent(kNoScent);
         const uint32_t scents = random.Random(6);
         for (uint32_t i = 0; i < scents; ++i) {
             const uint8_t scent = static_cast<uint8_t>(60 + random.Random(196));
-            arena.ScentGrid[random.Random(kCellCount)] = scent;
+            arena.SetScent(CellAt(random.Random(kCellCount)), scent);
         }
         ant.Position =
             TCell{static_cast<int32_t>(random.Random(64)), static_cast<int32_t>(random.Random(64))};
@@ -51,10 +51,10 @@ TEST(NearestScentTest, AgreesWithMeasuringEveryCellOnCrowdedFields) {
     RandomSource random(7);
     for (const uint32_t scents : {20U, 200U, 2000U, 6000U}) {
         for (int round = 0; round < 25; ++round) {
-            arena.ScentGrid.fill(kNoScent);
+            arena.FillScent(kNoScent);
             for (uint32_t i = 0; i < scents; ++i) {
-                arena.ScentGrid[random.Random(kCellCount)] =
-                    static_cast<uint8_t>(random.Random(256));
+                arena.SetScent(CellAt(random.Random(kCellCount)),
+                               static_cast<uint8_t>(random.Random(256)));
             }
             ant.Position = TCell{static_cast<int32_t>(random.Random(64)),
                                  static_cast<int32_t>(random.Random(64))};
@@ -74,8 +74,8 @@ TEST(NearestScentTest, CountsEveryByteAboveTheThresholdInEveryRowPlace) {
     for (int value = 0; value < 256; ++value) {
         for (const int32_t x : {0, 2, 3, 40, 63}) {
             for (const int32_t y : {0, 7, 8, 31, 32, 56, 59, 60, 63}) {
-                arena.ScentGrid.fill(kNoScent);
-                arena.ScentGrid[CellIndex(x, y)] = static_cast<uint8_t>(value);
+                arena.FillScent(kNoScent);
+                arena.SetScent(TCell{x, y}, static_cast<uint8_t>(value));
                 const int32_t expected = value > kNoScent ? CellDistance({x, y}, ant.Position) : -1;
                 ASSERT_EQ(ant.NearestScentDistance(), expected)
                     << "byte " << value << " at (" << x << ", " << y << ")";
@@ -87,11 +87,11 @@ TEST(NearestScentTest, CountsEveryByteAboveTheThresholdInEveryRowPlace) {
 TEST(NearestScentTest, FindsTheOppositeCornerOfTheTorus) {
     Arena arena(1);
     TAnt ant(arena, 100, 0);
-    arena.ScentGrid.fill(kNoScent);
+    arena.FillScent(kNoScent);
     ant.Position = TCell{5, 9};
-    arena.ScentGrid[CellIndex(37, 41)] = 'A';
+    arena.SetScent(TCell{37, 41}, 'A');
     EXPECT_EQ(ant.NearestScentDistance(), 64);
-    arena.ScentGrid[CellIndex(37, 9)] = 'B';
+    arena.SetScent(TCell{37, 9}, 'B');
     EXPECT_EQ(ant.NearestScentDistance(), 32);
 }
 
