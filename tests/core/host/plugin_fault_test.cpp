@@ -5,6 +5,7 @@
 #include "core/frame.h"
 #include "core/host/ai_slots.h"
 #include "probe_arena.h"
+#include "support/scoped_call_time_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ class PluginFaultTest : public testing::Test, public testing::WithParamInterface
         return report.Fault;
     }
 
-    ShortTimeLimit limit;
+    const ScopedCallTimeLimit limit{kShortCallTimeLimitMs};
     Arena arena{5};
     RecordingSink sink;
     TAnt *faulty = nullptr;
