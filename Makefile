@@ -2,13 +2,20 @@
 # what is missing first (scripts/setup.sh, idempotent).
 BUILD_DIR ?= build
 SAN_DIR ?= build-san
-CLANG_DIR ?= build-clang
 CLANG_FORMAT ?= clang-format-14
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run check test test-main test-clang test-sanitized format \
+.PHONY: all setup configure build run check test test-main test-sanitized format \
 	format-check demo bench screenshot install clean
+
+# `cmake -S . -B DIR` with Ninja and ccache where installed, looked up when the
+# recipe runs (after setup has installed them). A folder configured before
+# keeps the generator of its cache: cmake refuses to switch.
+configure_in = cmake -S . -B $(1) \
+	$$([ -f $(1)/CMakeCache.txt ] || ! command -v ninja >/dev/null || echo -G Ninja) \
+	$$(! command -v ccache >/dev/null || \
+		echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 all: build
 
@@ -16,7 +23,7 @@ setup:
 	@./scripts/setup.sh
 
 configure: setup
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMICOR_WERROR=ON $(CMAKE_FLAGS)
+	$(call configure_in,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMICOR_WERROR=ON $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -27,17 +34,10 @@ run: build
 # The everyday loop: the Linux build and its tests, nothing else.
 check: test-main
 
-test: format-check test-main test-clang test-sanitized test-windows
+test: format-check test-main test-sanitized test-windows
 
 test-main: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-
-# The core and the runner once more with clang++, warnings as errors.
-test-clang: setup
-	cmake -S . -B $(CLANG_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMICOR_WERROR=ON \
-		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DFORMICOR_BUILD_APP=OFF \
-		-DFORMICOR_BUILD_TESTS=OFF -DFORMICOR_BUILD_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(CLANG_DIR) -j $(JOBS) --target formicor_core formicor-run
 
 # Every C and C++ file of the tree as .clang-format has it; any difference
 # fails. `make format` rewrites them.
@@ -49,10 +49,12 @@ format-check: setup
 format: setup
 	$(FORMAT_FILES) | xargs -0 $(CLANG_FORMAT) -i
 
-# The core, the runner, the colonies and their tests again, under
-# AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
+# The core, the runner, the colonies and their tests again, built with
+# clang++ (the second compiler, warnings as errors) under AddressSanitizer and
+# UndefinedBehaviorSanitizer; any report fails.
 test-sanitized: setup
-	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DFORMICOR_SANITIZE=ON \
+	$(call configure_in,$(SAN_DIR)) -DCMAKE_BUILD_TYPE=Debug -DFORMICOR_SANITIZE=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DFORMICOR_BUILD_APP=OFF -DFORMICOR_BUILD_BENCH=OFF -DFORMICOR_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -78,4 +80,4 @@ install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) $(CLANG_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR)

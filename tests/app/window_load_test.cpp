@@ -1,8 +1,8 @@
 #include "window_test_support.h"
 
 #include "app/colored_text_view.h"
-#include "core/host/fault_guard.h"
 #include "core/world/teams.h"
+#include "support/scoped_call_time_limit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -199,11 +199,10 @@ TEST_F(LoadTest, LoadAfterTheLoadedFileWasOverwrittenInPlace) {
 // An AIInfo that never returns ends the Load with a message once the time
 // limit is over, as a fault there does.
 TEST_F(LoadTest, AnAIInfoThatNeverReturnsIsReported) {
-    SetCallTimeLimit(300);
+    const ScopedCallTimeLimit limit{kShortCallTimeLimitMs};
     folder.AddColony("fault_info_hang", "spinner.so");
     OpenWindow();
     Load();
-    SetCallTimeLimit(kDefaultCallTimeLimitMs);
     ASSERT_EQ(boxes.Shown.size(), 1U);
     EXPECT_EQ(boxes.Shown[0].Kind, MessageKind::Error);
     EXPECT_TRUE(boxes.Shown[0].Text.contains("spinner.so failed in AIInfo with no return within "

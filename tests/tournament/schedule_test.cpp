@@ -70,8 +70,9 @@ TEST(ScheduleTest, ManyColoniesPlayInBalancedGroups) {
         for (const auto &[colony, slots] : SlotCounts(matches)) {
             for (const auto &[slot, count] : slots) {
                 const auto groupsWithSlot =
-                    std::count_if(c.sizes.begin(), c.sizes.end(),
-                                  [&](size_t size) { return static_cast<int>(size) > slot; });
+                    std::count_if(c.sizes.begin(), c.sizes.end(), [slot = slot](size_t size) {
+                        return static_cast<int>(size) > slot;
+                    });
                 EXPECT_EQ(count, 2 * groupsWithSlot) << colony << " " << slot;
             }
         }

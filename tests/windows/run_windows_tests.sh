@@ -11,12 +11,27 @@ windows_build=$(realpath -m "$2")
 jobs=${3:-2}
 toolchain=$root/cmake/toolchain-i686-w64-mingw32.cmake
 
+# `cmake -B DIR ...` with Ninja and ccache where installed; a folder configured
+# before keeps the generator of its cache, as cmake refuses to switch.
+configure_in() {
+    local dir=$1
+    shift
+    local tools=()
+    if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+        tools+=(-G Ninja)
+    fi
+    if command -v ccache >/dev/null; then
+        tools+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -B "$dir" "${tools[@]}" "$@"
+}
+
 "$root/scripts/setup-windows.sh"
 
 # GoogleTest from the sources that Debian ships, built once for the target.
 gtest=$windows_build/googletest
 if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
-    cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    configure_in "$gtest/build" -S /usr/src/googletest -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest/install" \
         -Dgtest_disable_pthreads=ON
     cmake --build "$gtest/build" -j "$jobs"
@@ -27,7 +42,7 @@ fi
 zstd=$windows_build/zstd
 "$root/scripts/build-zstd-mingw.sh" "$zstd" "$jobs"
 
-cmake -S "$root" -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+configure_in "$windows_build" -S "$root" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMICOR_WERROR=ON \
     -DFORMICOR_BUILD_APP=OFF -DFORMICOR_BUILD_BENCH=OFF \
     -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DFORMICOR_NATIVE_BUILD_DIR="$linux_build" \

@@ -18,7 +18,6 @@ namespace formicor::test {
 namespace {
 
 constexpr TCell kHome0 = TeamHomes[0]; // (18, 13)
-constexpr TCell kHome1 = TeamHomes[1]; // (37, 51)
 
 // The egg layers of slots 0 and 1 each lay one egg of 150 in frame 1 (the
 // frame right after generation) and then walk away from it.

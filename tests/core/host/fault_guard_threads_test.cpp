@@ -2,6 +2,7 @@
 // is watched on its own, so two overlong calls are both ended.
 #include "core/host/fault_guard.h"
 #include "probe_arena.h"
+#include "support/scoped_call_time_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ std::string SpinUnderGuard() {
 }
 
 TEST(FaultGuardThreads, OverlongCallsOnTwoThreadsAreBothEnded) {
-    const ShortTimeLimit limit;
+    const ScopedCallTimeLimit limit{kShortCallTimeLimitMs};
     std::string first;
     std::string second;
     std::thread other([&] { second = SpinUnderGuard(); });

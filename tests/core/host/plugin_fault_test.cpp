@@ -6,6 +6,7 @@
 #include "core/host/ai_slots.h"
 #include "core/match.h"
 #include "probe_arena.h"
+#include "support/scoped_call_time_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ class PluginFaultTest : public testing::Test, public testing::WithParamInterface
         return report.Fault;
     }
 
-    ShortTimeLimit limit;
+    const ScopedCallTimeLimit limit{kShortCallTimeLimitMs};
     Match match{5};
     Arena &arena = match.World;
     RecordingSink sink;

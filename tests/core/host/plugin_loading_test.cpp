@@ -1,6 +1,7 @@
 #include "core/host/ai_slots.h"
 #include "core/host/fault_guard.h"
 #include "probe_arena.h"
+#include "support/scoped_call_time_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ void PrintTo(const StartUpCase &start, std::ostream *out) {
 // cannot be loaded, as the first message says, and the next one loads.
 class StartUpTest : public LoadAITest, public testing::WithParamInterface<StartUpCase> {
   protected:
-    ShortTimeLimit limit;
+    const ScopedCallTimeLimit limit{kShortCallTimeLimitMs};
 };
 
 TEST_P(StartUpTest, FailingStartUpIsALoadFailureAndLoadingGoesOn) {
@@ -278,7 +279,7 @@ struct InfoFaultCase {
 // An AIInfo that fails an assert or never returns: a fault of the Load, with
 // the library kept in its slot.
 TEST_F(LoadAITest, AIInfoThatAbortsOrHangsIsAFault) {
-    const ShortTimeLimit limit;
+    const ScopedCallTimeLimit limit{kShortCallTimeLimitMs};
     const InfoFaultCase cases[] = {
         {"fault_info_abort", "failed in AIInfo with signal SIGABRT"},
         {"fault_info_hang", "failed in AIInfo with no return within the time limit of 300 ms"},

@@ -3,7 +3,6 @@
 // Test support for the plug-in contract: a message sink that records, the
 // probe colonies' program format, and an arena whose slots hold the probes.
 #include "colonies/c_probe_protocol.h"
-#include "core/host/fault_guard.h"
 #include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/ground_tile.h"
@@ -23,16 +22,6 @@ namespace formicor::test {
 
 // The folder of the built test colonies.
 std::filesystem::path ColonyFolder();
-
-// Sets a short time limit for the plug-in calls of one test (300 ms), so that
-// hanging plug-ins cost the suite little.
-class ShortTimeLimit {
-  public:
-    ShortTimeLimit() { SetCallTimeLimit(300); }
-    ~ShortTimeLimit() { SetCallTimeLimit(kDefaultCallTimeLimitMs); }
-    ShortTimeLimit(const ShortTimeLimit &) = delete;
-    ShortTimeLimit &operator=(const ShortTimeLimit &) = delete;
-};
 
 // Whether a library of path's file name is loaded into the process.
 bool IsLibraryLoaded(const std::filesystem::path &path);

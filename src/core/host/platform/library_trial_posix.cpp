@@ -25,7 +25,11 @@ constexpr int kOpenFailed = 125;
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
         std::signal(signal, SIG_DFL);
     }
-    void *library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    // dlopen is declared noexcept, so a compiler may drop the landing pad
+    // that ends this function on an exception; a call through a pointer it
+    // cannot see through keeps it.
+    void *(*volatile openLibrary)(const char *, int) = dlopen;
+    void *library = openLibrary(path, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char *error = dlerror();
         if (error != nullptr && write(report, error, std::strlen(error)) < 0) {
