@@ -146,7 +146,7 @@ void ExpectDistinctRoundAxes(const StatisticsWindow &statistics) {
 void RecordFrames(ContestHistory &history, int frames) {
     std::vector<HistoryColony> colonies;
     for (int team = 0; team < kTeamCount; ++team) {
-        colonies.push_back({team, "Team " + std::to_string(team)});
+        colonies.push_back({static_cast<TeamId>(team), "Team " + std::to_string(team)});
     }
     history.Reset(colonies);
     for (int frame = 1; frame <= frames; ++frame) {
