@@ -47,7 +47,8 @@ bool IsCharacterKey(const QKeyEvent &key) {
 
 TfrmArena::TfrmArena(std::filesystem::path pluginFolder, MessageBoxes &boxes, QWidget *parent)
     : QWidget(parent), FieldBitmap(std::make_unique<Picture>()),
-      contest_(std::make_unique<ContestController>(*this, std::move(pluginFolder), ClockSeed())),
+      contest_(std::make_unique<ContestController>(static_cast<ContestEvents &>(*this),
+                                                   std::move(pluginFolder), ClockSeed())),
       boxes_(boxes) {
     CreateComponents();
     ConnectHandlers();
@@ -62,9 +63,10 @@ TfrmArena::~TfrmArena() {
 // Start-up: the focus notifications, the log of the contest's arena and the
 // plug-in list.
 void TfrmArena::FormCreate() {
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        contest_->FocusChanged(state == Qt::ApplicationActive);
-    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                contest_->FocusChanged(state == Qt::ApplicationActive);
+            });
     contest_->CurrentArena().Log.SetListener(memLog);
     FillPluginList();
 }

@@ -28,7 +28,8 @@ std::wstring Decimal(const wchar_t *lead, int32_t value) {
 TfrmArena::TfrmArena(std::string pluginFolder, MessageBoxes &boxes, uint64_t seed)
     : pbxField([this] { pbxFieldPaint(); }, [this](int x, int y) { pbxFieldMouseMove(x, y); }),
       FieldBitmap(std::make_unique<Picture>()), pluginFolder_(std::move(pluginFolder)),
-      boxes_(boxes), contest_(std::make_unique<ContestController>(*this, pluginFolder_, seed)) {
+      boxes_(boxes), contest_(std::make_unique<ContestController>(
+                         static_cast<ContestEvents &>(*this), pluginFolder_, seed)) {
     CreateComponents();
     FormCreate();
     ShowWindow(frmArena, SW_SHOW);
