@@ -5,7 +5,7 @@
 // the inspector, records the history and repaints the field.
 #include "app/arena_window.h"
 #include "app/message_boxes.h"
-#include "app/window_shortcuts.h"
+#include "contest/contest_controller.h"
 #include "core/world/arena.h"
 
 #include <benchmark/benchmark.h>
@@ -68,8 +68,8 @@ void BM_WindowFastest(benchmark::State &state) {
     if (statistics) {
         window.ShowStatistics();
     }
-    while (window.Shortcuts().Speed().Rate() != 0) {
-        window.Shortcuts().Faster();
+    while (window.Contest().Speed().Rate() != 0) {
+        window.Contest().Faster();
     }
     RunUntil(window, kWarmUpFrames);
     int64_t frames = 0;

@@ -1,20 +1,17 @@
 #include "arena_window.h"
 
 #include "colored_text_view.h"
+#include "contest/contest_controller.h"
 #include "core/frame.h"
 #include "core/host/colony_name_probe.h"
 #include "core/host/display_text.h"
-#include "core/host/message_sink.h"
 #include "core/world/arena.h"
-#include "core/world/arena_generation.h"
 #include "core/world/random_source.h"
 #include "field_view.h"
 #include "log_view.h"
 #include "plugin_files.h"
-#include "replay/arena_recorder.h"
 #include "statistics_window.h"
 #include "view/colony_panel_text.h"
-#include "view/contest_history.h"
 #include "view/field_renderer.h"
 #include "view/inspector_text.h"
 #include "view/picture.h"
@@ -31,8 +28,6 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include <algorithm>
-#include <functional>
 #include <set>
 #include <utility>
 
@@ -44,16 +39,6 @@ QString ShownText(const std::string &bytes) {
     return QString::fromStdString(DisplayText(bytes));
 }
 
-// Hands the core's loading messages to the window's message boxes.
-class LoadMessages : public MessageSink {
-  public:
-    explicit LoadMessages(std::function<void(const QString &)> show) : show_(std::move(show)) {}
-    void ShowMessage(const std::string &text) override { show_(ShownText(text)); }
-
-  private:
-    std::function<void(const QString &)> show_;
-};
-
 bool IsCharacterKey(const QKeyEvent &key) {
     return !key.text().isEmpty() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
 }
@@ -62,7 +47,8 @@ bool IsCharacterKey(const QKeyEvent &key) {
 
 TfrmArena::TfrmArena(std::filesystem::path pluginFolder, MessageBoxes &boxes, QWidget *parent)
     : QWidget(parent), FieldBitmap(std::make_unique<Picture>()),
-      history_(std::make_unique<ContestHistory>()), pluginFolder_(std::move(pluginFolder)),
+      contest_(std::make_unique<ContestController>(static_cast<ContestEvents &>(*this),
+                                                   std::move(pluginFolder), ClockSeed())),
       boxes_(boxes) {
     CreateComponents();
     ConnectHandlers();
@@ -71,23 +57,38 @@ TfrmArena::TfrmArena(std::filesystem::path pluginFolder, MessageBoxes &boxes, QW
 }
 
 TfrmArena::~TfrmArena() {
-    arena_->Log.SetListener(nullptr);
-    arena_.reset();
-    UnloadSlots(slots_);
+    contest_->CurrentArena().Log.SetListener(nullptr);
 }
 
-// Start-up: the focus notifications, the arena with its egg list and its
-// clock-seeded random source, a first arena and the plug-in list.
+// Start-up: the focus notifications, the log of the contest's arena and the
+// plug-in list.
 void TfrmArena::FormCreate() {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { FocusChanged(state == Qt::ApplicationActive); });
-    seed_ = ClockSeed();
-    arena_ = std::make_unique<Arena>(slots_, seed_);
-    arena_->Log.SetListener(memLog);
-    GenerateNew(*arena_);
-    ResetHistory();
-    StartRecording();
+            [this](Qt::ApplicationState state) {
+                contest_->FocusChanged(state == Qt::ApplicationActive);
+            });
+    contest_->CurrentArena().Log.SetListener(memLog);
     FillPluginList();
+}
+
+int32_t TfrmArena::OutstandingDeactivations() const {
+    return contest_->OutstandingDeactivations();
+}
+
+const Arena &TfrmArena::CurrentArena() const {
+    return contest_->CurrentArena();
+}
+
+Arena &TfrmArena::ViewedArena() {
+    return contest_->CurrentArena();
+}
+
+TAISlots &TfrmArena::ViewedSlots() {
+    return contest_->Slots();
+}
+
+const ContestHistory &TfrmArena::History() const {
+    return contest_->History();
 }
 
 void TfrmArena::ConnectHandlers() {
@@ -106,11 +107,12 @@ void TfrmArena::ConnectHandlers() {
 // Each item's tooltip is the colony's name as its library reports it, read
 // once here, or why it could not be read.
 void TfrmArena::FillPluginList() {
-    for (const std::string &name : ListPluginFiles(pluginFolder_)) {
+    const std::filesystem::path &folder = contest_->PluginFolder();
+    for (const std::string &name : ListPluginFiles(folder)) {
         auto *item = new QListWidgetItem(ShownText(name), flsAIs);
         item->setData(Qt::UserRole, QByteArray::fromStdString(name));
         item->setSizeHint(QSize(0, 16));
-        item->setToolTip(ShownText(ProbeColonyName(pluginFolder_, name).Text));
+        item->setToolTip(ShownText(ProbeColonyName(folder, name).Text));
     }
 }
 
@@ -127,36 +129,20 @@ void TfrmArena::RereadPluginFolder() {
     }
 }
 
-void TfrmArena::StartFrames() {
-    if (!tmrFrames->isActive() && !viewerMode_) {
-        tmrFrames->start();
-    }
-}
-
 void TfrmArena::FormShow() {
-    StartFrames();
+    contest_->Shown();
 }
 
 void TfrmArena::FormActivate() {
-    --DeactivationCount;
-    if (DeactivationCount < 1) {
-        StartFrames();
-        DeactivationCount = 0;
-    }
+    contest_->Activate();
 }
 
 void TfrmArena::FormDeactivate() {
-    ++DeactivationCount;
-    tmrFrames->stop();
+    contest_->Deactivate();
 }
 
 void TfrmArena::chkPauseClick() {
-    if (chkPause->isChecked()) {
-        FormDeactivate();
-    } else {
-        DeactivationCount = 0;
-        FormActivate();
-    }
+    contest_->PauseClicked(chkPause->isChecked());
 }
 
 void TfrmArena::chkPauseKeyPress() {
@@ -164,54 +150,31 @@ void TfrmArena::chkPauseKeyPress() {
 }
 
 void TfrmArena::btnStepClick() {
-    if (viewerMode_) {
-        return;
-    }
-    tmrFramesTimer();
+    contest_->Step();
 }
 
 void TfrmArena::btnStartClick() {
-    GenerateNew(*arena_);
-    ResetHistory();
-    StartRecording();
-    tmrFramesTimer();
-}
-
-void TfrmArena::ResetHistory() {
-    std::vector<HistoryColony> colonies;
-    for (TeamId team = 0; team < kTeamCount; ++team) {
-        if (slots_[team].IsLoaded()) {
-            colonies.push_back({team, arena_->TeamName(team)});
-        }
-    }
-    history_->Reset(std::move(colonies));
+    contest_->Restart();
 }
 
 void TfrmArena::StartContest(std::optional<uint64_t> seed, const std::vector<std::string> &files) {
-    std::error_code error;
-    const std::filesystem::path workingFolder = std::filesystem::current_path(error);
-    LoadFiles(error ? std::filesystem::path(".") : workingFolder, files);
-    if (seed) {
-        arena_->Rng.Seed(*seed);
-        seed_ = *seed;
-    }
-    btnStartClick();
+    contest_->StartContest(seed, files);
 }
 
 void TfrmArena::ShowStatistics() {
-    if (viewerMode_) {
+    if (contest_->ViewerMode()) {
         return;
     }
     if (statistics_ == nullptr) {
-        statistics_ = new StatisticsWindow(*history_, this);
-        statistics_->PlaceBeside(*this);
+        statistics_ = new StatisticsWindow(contest_->History(), this);
+        const QRect frame = frameGeometry();
+        statistics_->move(frame.right() + 1, frame.top());
     }
     statistics_->show();
     statistics_->raise();
 }
 
-// Refills the slots from the selection in list order, then restarts. A fault
-// inside a plug-in's AIInfo ends the Load without a restart.
+// Loads the selection in list order.
 void TfrmArena::btnLoadClick() {
     std::vector<std::string> names;
     for (int row = 0; row < flsAIs->count(); ++row) {
@@ -220,26 +183,7 @@ void TfrmArena::btnLoadClick() {
             names.push_back(item->data(Qt::UserRole).toByteArray().toStdString());
         }
     }
-    if (LoadFiles(pluginFolder_, names)) {
-        btnStartClick();
-    }
-}
-
-// A fault inside a plug-in's AIInfo is reported, ends the walk and gives
-// false.
-bool TfrmArena::LoadFiles(const std::filesystem::path &folder,
-                          const std::vector<std::string> &files) {
-    LoadMessages messages(
-        [this](const QString &text) { ShowMessageBox(MessageKind::Information, text); });
-    slotFiles_ = {};
-    std::copy_n(files.begin(), std::min(files.size(), slotFiles_.size()), slotFiles_.begin());
-    slotFolder_ = folder;
-    const LoadResult result = LoadSlots(slots_, folder, files, messages);
-    if (result.Outcome == LoadOutcome::Faulted) {
-        ShowMessageBox(MessageKind::Error, ShownText(result.Message));
-        return false;
-    }
-    return true;
+    contest_->Load(names);
 }
 
 void TfrmArena::btnAntpanelClick() {
@@ -253,35 +197,41 @@ void TfrmArena::btnQuitClick() {
     close();
 }
 
-// One frame, then the read-outs and the field. A fault inside a plug-in ends
-// the frame with a message after the two labels, which the frame has set
-// before any plug-in runs; the panel, the field and the inspector stay.
-// Frames then stay paused until the user resumes them, so that a colony
-// faulting at every step does not raise box after box.
 void TfrmArena::tmrFramesTimer() {
-    const FrameReport report = RunFrame(*arena_);
-    if (!report.Faulted()) {
-        shownTotals_ = report.ColonyTotals;
-        shownStatistics_ = arena_->Statistics;
-    }
-    RecordFrame(report);
+    contest_->RunFrame();
+}
+
+// The labels show every frame; a faulted frame leaves the panel, the field
+// and the inspector as they were.
+void TfrmArena::ShowFrame(const FrameReport &report) {
     ShowFrameLabels(report);
     if (report.Faulted()) {
-        ShowMessageBox(MessageKind::Error, ShownText(report.Fault));
-        PauseAfterFault();
         return;
     }
-    history_->Record(report.StepCount, report.ColonyTotals, arena_->Statistics);
-    rtfColonies->SetLines(BuildColonyPanelText(*arena_, report.ColonyTotals));
+    rtfColonies->SetLines(BuildColonyPanelText(contest_->CurrentArena(), report.ColonyTotals));
     pbxField->repaint();
     RefreshInspectorUnderPointer();
 }
 
-void TfrmArena::PauseAfterFault() {
-    if (!chkPause->isChecked()) {
-        chkPause->setChecked(true);
-        chkPauseClick();
+void TfrmArena::ShowMessage(MessageKind kind, const std::string &text) {
+    boxes_.Show(*this, kind, ShownText(text));
+}
+
+void TfrmArena::SetFrameTimer(bool running, int32_t intervalMs) {
+    if (running) {
+        tmrFrames->start(intervalMs);
+    } else {
+        tmrFrames->stop();
+        tmrFrames->setInterval(intervalMs);
     }
+}
+
+void TfrmArena::ShowPaused(bool paused) {
+    chkPause->setChecked(paused);
+}
+
+void TfrmArena::ShowCaption(const std::string &caption) {
+    setWindowTitle(QString::fromStdString(caption));
 }
 
 void TfrmArena::ShowFrameLabels(const FrameReport &report) {
@@ -290,11 +240,11 @@ void TfrmArena::ShowFrameLabels(const FrameReport &report) {
 }
 
 void TfrmArena::pbxFieldPaint() {
-    DrawField(*arena_, chkHideScents->isChecked(), *FieldBitmap);
+    DrawField(contest_->CurrentArena(), chkHideScents->isChecked(), *FieldBitmap);
 }
 
 void TfrmArena::pbxFieldMouseMove(int x, int y) {
-    if (std::optional<TextLines> lines = BuildInspectorText(*arena_, x, y)) {
+    if (std::optional<TextLines> lines = BuildInspectorText(contest_->CurrentArena(), x, y)) {
         rtfStats->SetLines(*lines);
     }
 }
@@ -308,46 +258,26 @@ void TfrmArena::RefreshInspectorUnderPointer() {
     }
 }
 
-// A message box is one reason to stop: counted here, so that it also ends
-// where the platform sends no activation once the box has closed.
+// A box of the window's own (not the contest's): one more reason to stop
+// while open.
 void TfrmArena::ShowMessageBox(MessageKind kind, const QString &text) {
-    FormDeactivate();
-    ++openMessageBoxes_;
-    boxes_.Show(*this, kind, text);
-    --openMessageBoxes_;
-    FormActivate();
-}
-
-// The window's and the application's notifications of one loss of focus count
-// once; those caused by an open message box are the box's own.
-void TfrmArena::FocusChanged(bool active) {
-    const bool lost = !active;
-    if (openMessageBoxes_ > 0 || lost == focusLossCounted_) {
-        return;
-    }
-    focusLossCounted_ = lost;
-    if (lost) {
-        FormDeactivate();
-    } else {
-        FormActivate();
-    }
+    contest_->RunModal([&] { boxes_.Show(*this, kind, text); });
 }
 
 // The statistics window belongs to the program: turning to it is no loss of
 // focus, so the contest runs on beside it.
 bool TfrmArena::event(QEvent *event) {
     if (event->type() == QEvent::WindowActivate) {
-        FocusChanged(true);
+        contest_->FocusChanged(true);
     } else if (event->type() == QEvent::WindowDeactivate) {
         if (statistics_ == nullptr || QApplication::activeWindow() != statistics_) {
-            FocusChanged(false);
+            contest_->FocusChanged(false);
         }
     } else if (event->type() == QEvent::WindowStateChange) {
         KeepNormalSize();
     }
     return QWidget::event(event);
 }
-
 // The size is fixed: a request to maximize or fill the screen is undone.
 void TfrmArena::KeepNormalSize() {
     const Qt::WindowStates enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/frame.h"
+#include "contest/contest_events.h"
 #include "core/host/ai_slots.h"
-#include "core/world/colony_statistics.h"
+#include "core/world/team_id.h"
 #include "message_boxes.h"
 
 #include <QWidget>
@@ -25,6 +25,7 @@ namespace formicor {
 
 class Arena;
 class ColoredTextView;
+class ContestController;
 class ContestHistory;
 class FieldView;
 class LogView;
@@ -34,14 +35,10 @@ class WindowShortcuts;
 struct FrameReport;
 struct WorldState;
 
-namespace replay {
-class ArenaRecorder;
-}
-
 // The arena window: the field, the read-outs and the commands over one
-// arena. It owns the frame timer, the arena and the off-screen picture, and
-// turns the user's commands into calls of the core.
-class TfrmArena : public QWidget {
+// contest. It owns the frame timer and the off-screen picture, hands the
+// user's commands to its ContestController and shows what that asks for.
+class TfrmArena : public QWidget, private ContestEvents {
     Q_OBJECT
 
   public:
@@ -83,8 +80,9 @@ class TfrmArena : public QWidget {
     void pbxFieldPaint();
     void pbxFieldMouseMove(int x, int y);
 
-    int32_t OutstandingDeactivations() const { return DeactivationCount; }
-    const Arena &CurrentArena() const { return *arena_; }
+    int32_t OutstandingDeactivations() const;
+    const Arena &CurrentArena() const;
+    ContestController &Contest() const { return *contest_; }
 
     // Ctrl+S: saves the contest played since the last Load or Restart as a
     // replay, in a file the user picks; nothing is written otherwise.
@@ -94,8 +92,8 @@ class TfrmArena : public QWidget {
     // the commands that change the arena are off. bottom goes below the
     // usual layout and the window grows by its height.
     void EnterViewerMode(QWidget *bottom);
-    Arena &ViewedArena() { return *arena_; }
-    TAISlots &ViewedSlots() { return slots_; }
+    Arena &ViewedArena();
+    TAISlots &ViewedSlots();
     // Shows a recorded world (its log is left to the caller) with its
     // figures; shown marks the teams of the colony panel.
     void ShowRecordedFrame(const WorldState &world, const FrameReport &report,
@@ -114,7 +112,7 @@ class TfrmArena : public QWidget {
     void RereadPluginFolder();
 
     // How the colonies of the current contest fared, frame by frame.
-    const ContestHistory &History() const { return *history_; }
+    const ContestHistory &History() const;
     // The statistics window once it was first shown, else null.
     StatisticsWindow *Statistics() const { return statistics_; }
     WindowShortcuts &Shortcuts() const { return *shortcuts_; }
@@ -136,45 +134,24 @@ class TfrmArena : public QWidget {
     void SetTabOrder();
     void ConnectHandlers();
     void FillPluginList();
-    void StartFrames();
     void ShowMessageBox(MessageKind kind, const QString &text);
-    void FocusChanged(bool active);
     void RefreshInspectorUnderPointer();
     void ShowFrameLabels(const FrameReport &report);
-    void StartRecording();
-    void RecordFrame(const FrameReport &report);
     QSize ClientSize(bool withPluginPanel) const;
-    bool LoadFiles(const std::filesystem::path &folder, const std::vector<std::string> &files);
-    void ResetHistory();
     void KeepNormalSize();
-    void PauseAfterFault();
 
-    int32_t DeactivationCount = 0;
+    // What the contest asks of the window.
+    void ShowMessage(MessageKind kind, const std::string &text) override;
+    void SetFrameTimer(bool running, int32_t intervalMs) override;
+    void ShowFrame(const FrameReport &report) override;
+    void ShowPaused(bool paused) override;
+    void ShowCaption(const std::string &caption) override;
+
     std::unique_ptr<Picture> FieldBitmap;
-
-    // The colonies' slots, emptied as the window goes, after the arena.
-    TAISlots slots_{};
-    std::unique_ptr<Arena> arena_;
-    std::unique_ptr<ContestHistory> history_;
+    std::unique_ptr<ContestController> contest_;
     StatisticsWindow *statistics_ = nullptr;
     WindowShortcuts *shortcuts_ = nullptr;
-    std::filesystem::path pluginFolder_;
     MessageBoxes &boxes_;
-    // Whether the program's loss of focus is counted: the window's and the
-    // application's notifications for it count once together.
-    bool focusLossCounted_ = false;
-    // Open message boxes of this window; each counts as its own reason to
-    // stop, so focus notifications they cause are not counted again.
-    int openMessageBoxes_ = 0;
-
-    // The contest since the last Load or Restart, for Ctrl+S.
-    std::unique_ptr<replay::ArenaRecorder> recorder_;
-    std::array<std::string, kTeamCount> slotFiles_;
-    std::filesystem::path slotFolder_;
-    uint64_t seed_ = 0;
-    TColonyTotals shownTotals_{};
-    TColonyStatistics shownStatistics_{};
-    bool viewerMode_ = false;
     QWidget *bottom_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "arena_window.h"
 
 #include "colored_text_view.h"
+#include "contest/contest_controller.h"
 #include "field_view.h"
 #include "log_view.h"
 #include "toggle_list.h"
@@ -19,8 +20,6 @@
 namespace formicor {
 
 namespace {
-
-constexpr int kFramePeriodMs = 100;
 
 template <typename Widget>
 Widget *Place(Widget *widget, const char *name, int left, int top, int width, int height) {
@@ -87,7 +86,7 @@ void TfrmArena::CreateComponents() {
 
     tmrFrames = new QTimer(this);
     tmrFrames->setObjectName(QStringLiteral("tmrFrames"));
-    tmrFrames->setInterval(kFramePeriodMs);
+    tmrFrames->setInterval(contest_->Speed().IntervalMs());
 
     pbxField = Place(new FieldView(*FieldBitmap, this), "pbxField", 0, 0, 512, 512);
     PlaceControlsPanel();

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "contest/message_kind.h"
+
 #include <QString>
 
 class QWidget;
 
 namespace formicor {
-
-// The two kinds of modal message the window shows: a plain message (plug-in
-// loading failures) and an error report (faults inside plug-ins).
-enum class MessageKind { Information, Error };
 
 // Where the window's message boxes go, so that tests can read the texts
 // without a modal box blocking them.

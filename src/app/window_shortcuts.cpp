@@ -1,12 +1,12 @@
 #include "window_shortcuts.h"
 
 #include "arena_window.h"
+#include "contest/contest_controller.h"
 #include "field_view.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
-#include <QTimer>
 
 namespace formicor {
 
@@ -24,12 +24,11 @@ WindowShortcuts::WindowShortcuts(TfrmArena &window) : QObject(&window), window_(
     liveActions_.push_back(AddAction(QStringLiteral("10 frames a second"),
                                      {Qt::Key_0, Qt::KeypadModifier | Qt::Key_0},
                                      &WindowShortcuts::NormalSpeed));
-    QAction *pause = AddAction(QStringLiteral("Pause (field focused)"), {Qt::Key_Space},
-                               &WindowShortcuts::TogglePause);
-    // Space keeps its meaning on the buttons and check boxes.
-    pause->setShortcutContext(Qt::WidgetShortcut);
-    window.removeAction(pause);
-    window.pbxField->addAction(pause);
+    // Space is taken before the focused button or list sees it, so that it
+    // never presses Restart or Quit; on Pause itself it stays Pause's key.
+    QAction *pause =
+        AddAction(QStringLiteral("Pause"), {Qt::Key_Space}, &WindowShortcuts::TogglePause);
+    pause->setShortcutContext(Qt::WindowShortcut);
     liveActions_.push_back(pause);
     liveActions_.push_back(AddAction(QStringLiteral("Step"),
                                      {Qt::Key_Period, Qt::KeypadModifier | Qt::Key_Period},
@@ -42,7 +41,6 @@ WindowShortcuts::WindowShortcuts(TfrmArena &window) : QObject(&window), window_(
     window.pbxField->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(window.pbxField, &QWidget::customContextMenuRequested, this,
             &WindowShortcuts::ShowFieldMenu);
-    connect(window.chkPause, &QCheckBox::toggled, this, &WindowShortcuts::ShowCaption);
 }
 
 // The shortcuts work wherever the program has the focus, the statistics
@@ -65,20 +63,15 @@ void WindowShortcuts::EnterViewerMode() {
 }
 
 void WindowShortcuts::Faster() {
-    if (speed_.Faster()) {
-        SpeedChanged();
-    }
+    window_.Contest().Faster();
 }
 
 void WindowShortcuts::Slower() {
-    if (speed_.Slower()) {
-        SpeedChanged();
-    }
+    window_.Contest().Slower();
 }
 
 void WindowShortcuts::NormalSpeed() {
-    speed_.Reset();
-    SpeedChanged();
+    window_.Contest().NormalSpeed();
 }
 
 void WindowShortcuts::ShowStatistics() {
@@ -95,23 +88,6 @@ void WindowShortcuts::Step() {
 
 void WindowShortcuts::RereadPluginFolder() {
     window_.RereadPluginFolder();
-}
-
-// Only the period changes: a running timer runs on at the new rate, a
-// stopped one stays stopped.
-void WindowShortcuts::SpeedChanged() {
-    QTimer &timer = *window_.tmrFrames;
-    if (timer.isActive()) {
-        timer.start(speed_.IntervalMs());
-    } else {
-        timer.setInterval(speed_.IntervalMs());
-    }
-    ShowCaption();
-}
-
-void WindowShortcuts::ShowCaption() {
-    window_.setWindowTitle(
-        QString::fromStdString(WindowCaption(speed_, window_.chkPause->isChecked())));
 }
 
 void WindowShortcuts::ShowFieldMenu(const QPoint &position) {

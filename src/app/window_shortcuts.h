@@ -1,7 +1,5 @@
 #pragma once
 
-#include "view/frame_speed.h"
-
 #include <QObject>
 
 #include <vector>
@@ -16,16 +14,15 @@ class TfrmArena;
 
 // The keyboard shortcuts of the arena window and the field's menu that lists
 // them: + and - step the frame rate, 0 returns to 10 frames a second, Space
-// (while the field has the focus) toggles Pause, "." runs one frame, F2 shows
-// the statistics and F5 rereads the plug-in folder. The frame rate and the
-// paused state show in the window's caption.
+// toggles Pause wherever the focus is, "." runs one frame, F2 shows the
+// statistics and F5 rereads the plug-in folder. The frame rate and the paused
+// state show in the window's caption.
 class WindowShortcuts : public QObject {
     Q_OBJECT
 
   public:
     explicit WindowShortcuts(TfrmArena &window);
 
-    const FrameSpeed &Speed() const { return speed_; }
     void Faster();
     void Slower();
     void NormalSpeed();
@@ -44,12 +41,9 @@ class WindowShortcuts : public QObject {
     void TogglePause();
     void Step();
     void RereadPluginFolder();
-    void SpeedChanged();
-    void ShowCaption();
     void ShowFieldMenu(const QPoint &position);
 
     TfrmArena &window_;
-    FrameSpeed speed_;
     std::vector<QAction *> liveActions_;
     QMenu *menu_ = nullptr;
 };

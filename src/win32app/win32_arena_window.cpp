@@ -1,18 +1,15 @@
 #include "win32_arena_window.h"
 
+#include "contest/contest_controller.h"
 #include "core/frame.h"
-#include "core/host/message_sink.h"
 #include "core/world/arena.h"
-#include "core/world/arena_generation.h"
 #include "view/colony_panel_text.h"
 #include "view/field_renderer.h"
+#include "view/frame_speed.h"
 #include "view/inspector_text.h"
 #include "view/picture.h"
 #include "wide_text.h"
 #include "win32_plugin_files.h"
-
-#include <functional>
-#include <utility>
 
 namespace formicor {
 
@@ -22,16 +19,6 @@ constexpr UINT_PTR kFrameTimer = 1;
 // At the fastest speed one tick runs frames for about this long.
 constexpr DWORD kFastestTickMs = 25;
 
-// Hands the core's loading messages to the window's message boxes.
-class LoadMessages : public MessageSink {
-  public:
-    explicit LoadMessages(std::function<void(const std::string &)> show) : show_(std::move(show)) {}
-    void ShowMessage(const std::string &text) override { show_(text); }
-
-  private:
-    std::function<void(const std::string &)> show_;
-};
-
 std::wstring Decimal(const wchar_t *lead, int32_t value) {
     return lead + std::to_wstring(value);
 }
@@ -40,8 +27,9 @@ std::wstring Decimal(const wchar_t *lead, int32_t value) {
 
 TfrmArena::TfrmArena(std::string pluginFolder, MessageBoxes &boxes, uint64_t seed)
     : pbxField([this] { pbxFieldPaint(); }, [this](int x, int y) { pbxFieldMouseMove(x, y); }),
-      FieldBitmap(std::make_unique<Picture>()), seed_(seed), pluginFolder_(std::move(pluginFolder)),
-      boxes_(boxes) {
+      FieldBitmap(std::make_unique<Picture>()), pluginFolder_(std::move(pluginFolder)),
+      boxes_(boxes), contest_(std::make_unique<ContestController>(
+                         static_cast<ContestEvents &>(*this), pluginFolder_, seed)) {
     CreateComponents();
     FormCreate();
     ShowWindow(frmArena, SW_SHOW);
@@ -54,24 +42,35 @@ TfrmArena::~TfrmArena() {
     }
     DeleteObject(font_);
     DeleteObject(fixedPitchFont_);
-    arena_.reset();
-    UnloadSlots(slots_);
 }
 
-// Start-up: the arena with its egg list and its random source, a first arena
-// and the plug-in list. The focus notifications of the window and of the
-// program both reach HandleMessage.
+// Start-up: the log of the contest's arena and the plug-in list. The focus
+// notifications of the window and of the program both reach HandleMessage.
 void TfrmArena::FormCreate() {
-    arena_ = std::make_unique<Arena>(slots_, seed_);
-    arena_->Log.SetListener(&memLog);
-    GenerateNew(*arena_);
+    contest_->CurrentArena().Log.SetListener(&memLog);
     FillPluginList();
 }
 
 void TfrmArena::FormDestroy() {
-    StopFrames();
-    arena_->Log.SetListener(nullptr);
+    KillTimer(frmArena, kFrameTimer);
+    contest_->CurrentArena().Log.SetListener(nullptr);
     PostQuitMessage(0);
+}
+
+bool TfrmArena::FramesRunning() const {
+    return contest_->FramesRunning();
+}
+
+int32_t TfrmArena::OutstandingDeactivations() const {
+    return contest_->OutstandingDeactivations();
+}
+
+const Arena &TfrmArena::CurrentArena() const {
+    return contest_->CurrentArena();
+}
+
+const FrameSpeed &TfrmArena::Speed() const {
+    return contest_->Speed();
 }
 
 void TfrmArena::FillPluginList() {
@@ -82,34 +81,16 @@ void TfrmArena::FillPluginList() {
     }
 }
 
-void TfrmArena::StartFrames() {
-    SetTimer(frmArena, kFrameTimer, speed_.IntervalMs(), nullptr);
-    tmrFrames = kFrameTimer;
-    framesRunning_ = true;
-}
-
-void TfrmArena::StopFrames() {
-    KillTimer(frmArena, kFrameTimer);
-    framesRunning_ = false;
-}
-
 void TfrmArena::FormShow() {
-    StartFrames();
+    contest_->Shown();
 }
 
 void TfrmArena::FormActivate() {
-    --DeactivationCount;
-    if (DeactivationCount < 1) {
-        if (!framesRunning_) {
-            StartFrames();
-        }
-        DeactivationCount = 0;
-    }
+    contest_->Activate();
 }
 
 void TfrmArena::FormDeactivate() {
-    ++DeactivationCount;
-    StopFrames();
+    contest_->Deactivate();
 }
 
 bool TfrmArena::PauseChecked() const {
@@ -117,13 +98,7 @@ bool TfrmArena::PauseChecked() const {
 }
 
 void TfrmArena::chkPauseClick() {
-    if (PauseChecked()) {
-        FormDeactivate();
-    } else {
-        DeactivationCount = 0;
-        FormActivate();
-    }
-    ShowCaption();
+    contest_->PauseClicked(PauseChecked());
 }
 
 void TfrmArena::chkPauseKeyPress() {
@@ -131,16 +106,14 @@ void TfrmArena::chkPauseKeyPress() {
 }
 
 void TfrmArena::btnStepClick() {
-    tmrFramesTimer();
+    contest_->Step();
 }
 
 void TfrmArena::btnStartClick() {
-    GenerateNew(*arena_);
-    tmrFramesTimer();
+    contest_->Restart();
 }
 
-// Refills the slots from the selection in list order, then restarts. A fault
-// inside a plug-in's AIInfo ends the Load without a restart.
+// Loads the selection in list order.
 void TfrmArena::btnLoadClick() {
     std::vector<std::string> names;
     for (size_t row = 0; row < pluginFiles_.size(); ++row) {
@@ -148,14 +121,7 @@ void TfrmArena::btnLoadClick() {
             names.push_back(pluginFiles_[row]);
         }
     }
-    LoadMessages messages(
-        [this](const std::string &text) { ShowMessageBox(MessageKind::Error, text); });
-    const LoadResult result = LoadSlots(slots_, pluginFolder_, names, messages);
-    if (result.Outcome == LoadOutcome::Faulted) {
-        ShowMessageBox(MessageKind::Error, result.Message);
-        return;
-    }
-    btnStartClick();
+    contest_->Load(names);
 }
 
 void TfrmArena::btnAntpanelClick() {
@@ -170,36 +136,53 @@ void TfrmArena::btnQuitClick() {
 }
 
 void TfrmArena::tmrFramesTimer() {
-    RunOneFrame();
+    contest_->RunFrame();
 }
 
 // At the fastest speed a tick runs frames back to back for a short while, so
 // that the system's shortest timer interval does not limit the speed.
 void TfrmArena::RunTimerTick() {
-    if (!speed_.IsFastest()) {
+    if (contest_->Speed().Rate() != 0) {
         tmrFramesTimer();
         return;
     }
     const DWORD start = GetTickCount();
-    while (RunOneFrame() && framesRunning_ && GetTickCount() - start < kFastestTickMs) {
+    while (contest_->RunFrame() && contest_->FramesRunning() &&
+           GetTickCount() - start < kFastestTickMs) {
     }
 }
 
-// One frame, then the read-outs and the field. A fault inside a plug-in ends
-// the frame with a message after the two labels, which the frame has set
-// before any plug-in runs; the panel, the field and the inspector stay.
-bool TfrmArena::RunOneFrame() {
-    const FrameReport report = RunFrame(*arena_);
-    if (report.Faulted()) {
-        ShowFrameLabels(report);
-        ShowMessageBox(MessageKind::Error, report.Fault);
-        return false;
-    }
+// The labels show every frame; a faulted frame leaves the panel, the field
+// and the inspector as they were.
+void TfrmArena::ShowFrame(const FrameReport &report) {
     ShowFrameLabels(report);
-    rtfColonies.SetLines(BuildColonyPanelText(*arena_, report.ColonyTotals));
+    if (report.Faulted()) {
+        return;
+    }
+    rtfColonies.SetLines(BuildColonyPanelText(contest_->CurrentArena(), report.ColonyTotals));
     pbxField.Repaint();
     RefreshInspectorUnderPointer();
-    return true;
+}
+
+void TfrmArena::ShowMessage(MessageKind kind, const std::string &text) {
+    boxes_.Show(frmArena, kind, WideDisplayText(text));
+}
+
+void TfrmArena::SetFrameTimer(bool running, int32_t intervalMs) {
+    if (running) {
+        SetTimer(frmArena, kFrameTimer, static_cast<UINT>(intervalMs), nullptr);
+        tmrFrames = kFrameTimer;
+    } else {
+        KillTimer(frmArena, kFrameTimer);
+    }
+}
+
+void TfrmArena::ShowPaused(bool paused) {
+    SendMessageW(chkPause, BM_SETCHECK, paused ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TfrmArena::ShowCaption(const std::string &caption) {
+    SetWindowTextW(frmArena, WideText(caption).c_str());
 }
 
 void TfrmArena::ShowFrameLabels(const FrameReport &report) {
@@ -209,11 +192,11 @@ void TfrmArena::ShowFrameLabels(const FrameReport &report) {
 
 void TfrmArena::pbxFieldPaint() {
     const bool hideScents = SendMessageW(chkHideScents, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    DrawField(*arena_, hideScents, *FieldBitmap);
+    DrawField(contest_->CurrentArena(), hideScents, *FieldBitmap);
 }
 
 void TfrmArena::pbxFieldMouseMove(int x, int y) {
-    if (std::optional<TextLines> lines = BuildInspectorText(*arena_, x, y)) {
+    if (std::optional<TextLines> lines = BuildInspectorText(contest_->CurrentArena(), x, y)) {
         rtfStats.SetLines(*lines);
     }
 }
@@ -228,42 +211,6 @@ void TfrmArena::RefreshInspectorUnderPointer() {
     if (Picture::Contains(pointer.x, pointer.y)) {
         pbxFieldMouseMove(pointer.x, pointer.y);
     }
-}
-
-// A message box is one reason to stop: counted here, so that it also ends
-// where the system sends no activation once the box has closed.
-void TfrmArena::ShowMessageBox(MessageKind kind, const std::string &text) {
-    FormDeactivate();
-    ++openMessageBoxes_;
-    boxes_.Show(frmArena, kind, WideDisplayText(text));
-    --openMessageBoxes_;
-    FormActivate();
-}
-
-// The window's and the program's notifications of one loss of focus count
-// once; those caused by an open message box are the box's own.
-void TfrmArena::FocusChanged(bool active) {
-    const bool lost = !active;
-    if (openMessageBoxes_ > 0 || lost == focusLossCounted_) {
-        return;
-    }
-    focusLossCounted_ = lost;
-    if (lost) {
-        FormDeactivate();
-    } else {
-        FormActivate();
-    }
-}
-
-void TfrmArena::ShowCaption() {
-    SetWindowTextW(frmArena, WideText(WindowCaption(speed_, PauseChecked())).c_str());
-}
-
-void TfrmArena::SpeedChanged() {
-    if (framesRunning_) {
-        StartFrames();
-    }
-    ShowCaption();
 }
 
 bool TfrmArena::HasFocus(HWND control) const {
@@ -289,16 +236,13 @@ bool TfrmArena::HandleShortcut(const MSG &message) {
     switch (message.wParam) {
     case L'+':
     case L'=':
-        speed_.Faster();
-        SpeedChanged();
+        contest_->Faster();
         return true;
     case L'-':
-        speed_.Slower();
-        SpeedChanged();
+        contest_->Slower();
         return true;
     case L'0':
-        speed_.Reset();
-        SpeedChanged();
+        contest_->NormalSpeed();
         return true;
     case L' ':
         return true;
@@ -348,10 +292,10 @@ LRESULT TfrmArena::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARA
         }
         break;
     case WM_ACTIVATE:
-        FocusChanged(LOWORD(wParam) != WA_INACTIVE);
+        contest_->FocusChanged(LOWORD(wParam) != WA_INACTIVE);
         break;
     case WM_ACTIVATEAPP:
-        FocusChanged(wParam != FALSE);
+        contest_->FocusChanged(wParam != FALSE);
         break;
     case WM_CLOSE:
         DestroyWindow(window);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "colored_lines_view.h"
-#include "core/host/ai_slots.h"
+#include "contest/contest_events.h"
 #include "log_box.h"
 #include "win32_field_view.h"
-#include "win32_frame_speed.h"
 #include "win32_message_boxes.h"
 
 #include <windows.h>
@@ -17,14 +16,16 @@
 namespace formicor {
 
 class Arena;
+class ContestController;
+class FrameSpeed;
 class Picture;
 struct FrameReport;
 
 // The arena window on Windows: the field, the read-outs and the commands over
-// one arena, with the system's own controls. It owns the frame timer, the
-// arena and the off-screen picture, and turns the user's commands into calls
-// of the core.
-class TfrmArena {
+// one contest, with the system's own controls. It owns the frame timer and
+// the off-screen picture, hands the user's commands to its ContestController
+// and shows what that asks for.
+class TfrmArena : private ContestEvents {
   public:
     // The plug-in list shows the libraries of pluginFolder (ANSI); messages go
     // to boxes, which must outlive the window. The window is shown at once.
@@ -67,11 +68,11 @@ class TfrmArena {
     void pbxFieldPaint();
     void pbxFieldMouseMove(int x, int y);
 
-    bool FramesRunning() const { return framesRunning_; }
-    int32_t OutstandingDeactivations() const { return DeactivationCount; }
-    const Arena &CurrentArena() const { return *arena_; }
+    bool FramesRunning() const;
+    int32_t OutstandingDeactivations() const;
+    const Arena &CurrentArena() const;
     const Picture &Field() const { return *FieldBitmap; }
-    const FrameSpeed &Speed() const { return speed_; }
+    const FrameSpeed &Speed() const;
 
     // The speed and pause keys of a message taken from the queue: "+" and "-"
     // step the speed, "0" sets it back to 10 frames a second, Space toggles
@@ -94,41 +95,28 @@ class TfrmArena {
     void PlacePluginPanel();
     void SetClientWidth(int width);
     void FillPluginList();
-    void StartFrames();
-    void StopFrames();
-    void ShowMessageBox(MessageKind kind, const std::string &text);
-    void FocusChanged(bool active);
     void Command(HWND control, WORD code);
     void RunTimerTick();
-    bool RunOneFrame();
     void RefreshInspectorUnderPointer();
     void ShowFrameLabels(const FrameReport &report);
-    void ShowCaption();
-    void SpeedChanged();
     bool PauseChecked() const;
     bool HasFocus(HWND control) const;
 
-    int32_t DeactivationCount = 0;
-    std::unique_ptr<Picture> FieldBitmap;
+    // What the contest asks of the window.
+    void ShowMessage(MessageKind kind, const std::string &text) override;
+    void SetFrameTimer(bool running, int32_t intervalMs) override;
+    void ShowFrame(const FrameReport &report) override;
+    void ShowPaused(bool paused) override;
+    void ShowCaption(const std::string &caption) override;
 
-    // The colonies' slots, emptied as the window goes, after the arena.
-    TAISlots slots_{};
-    std::unique_ptr<Arena> arena_;
-    uint64_t seed_;
+    std::unique_ptr<Picture> FieldBitmap;
     std::string pluginFolder_;
     std::vector<std::string> pluginFiles_;
     MessageBoxes &boxes_;
-    FrameSpeed speed_;
+    std::unique_ptr<ContestController> contest_;
     HFONT font_ = nullptr;
     HFONT fixedPitchFont_ = nullptr;
-    bool framesRunning_ = false;
     bool shown_ = false;
-    // Whether the program's loss of focus is counted: the window's and the
-    // application's notifications for it count once together.
-    bool focusLossCounted_ = false;
-    // Open message boxes of this window; each counts as its own reason to
-    // stop, so focus notifications they cause are not counted again.
-    int openMessageBoxes_ = 0;
 };
 
 // Runs the event loop until the window is closed; returns the exit code.

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "contest/message_kind.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace formicor {
-
-// The two kinds of modal message the window shows: a plain message and an
-// error report (plug-in loading failures, faults inside plug-ins).
-enum class MessageKind { Information, Error };
 
 // The system message box style of a kind: its icon and one OK button.
 UINT MessageBoxStyle(MessageKind kind);

@@ -2,7 +2,9 @@
 // caption, and rereading the plug-in folder.
 #include "window_test_support.h"
 
+#include "app/colored_text_view.h"
 #include "app/field_view.h"
+#include "app/log_view.h"
 #include "app/window_shortcuts.h"
 
 #include <QCheckBox>
@@ -126,26 +128,38 @@ TEST_F(ControlsTest, SpeedKeysStepTheRateAndTheCaptionShowsIt) {
     EXPECT_EQ(window->windowTitle(), "Formicor v2 - 5 frames/s");
 }
 
-// Space toggles Pause only from the field; on a button it presses the
-// button, and every character key on Pause stays Pause's own.
-TEST_F(ControlsTest, SpaceOnTheFieldTogglesPause) {
+// Space toggles Pause wherever the focus is in the window: it never presses
+// the focused button (Restart, Step, Quit ...), ticks Hide scents or selects
+// in the list; and every character key on Pause stays Pause's own.
+TEST_F(ControlsTest, SpaceTogglesPauseWhereverTheFocusIs) {
+    folder.AddColony("idle", "a.so");
     OpenWindow();
     ActivateWindow();
-    window->pbxField->setFocus();
-    QTest::keyClick(window->pbxField, Qt::Key_Space);
-    EXPECT_TRUE(window->chkPause->isChecked());
-    EXPECT_FALSE(window->tmrFrames->isActive());
-    EXPECT_EQ(window->windowTitle(), "Formicor v2 - paused");
-    QTest::keyClick(window->pbxField, Qt::Key_Space);
-    EXPECT_FALSE(window->chkPause->isChecked());
-    EXPECT_TRUE(window->tmrFrames->isActive());
-    EXPECT_EQ(window->windowTitle(), "Formicor v2");
-
-    const int32_t steps = window->CurrentArena().StepCount;
-    window->btnStep->setFocus();
-    QTest::keyClick(window->btnStep, Qt::Key_Space);
-    EXPECT_FALSE(window->chkPause->isChecked());
-    EXPECT_EQ(window->CurrentArena().StepCount, steps + 1) << "Space pressed Step";
+    QTest::mouseClick(window->btnStart, Qt::LeftButton);
+    QWidget *const focused[] = {window->btnStart, window->btnStep,     window->btnLoad,
+                                window->btnQuit,  window->btnAntpanel, window->chkHideScents,
+                                window->flsAIs,   window->pbxField,    window->rtfStats,
+                                window->memLog,   window->rtfColonies};
+    for (QWidget *widget : focused) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        widget->setFocus();
+        const int32_t steps = window->CurrentArena().StepCount;
+        QTest::keyClick(widget, Qt::Key_Space);
+        EXPECT_TRUE(window->chkPause->isChecked());
+        EXPECT_FALSE(window->tmrFrames->isActive());
+        EXPECT_EQ(window->windowTitle(), "Formicor v2 - paused");
+        EXPECT_EQ(window->CurrentArena().StepCount, steps) << "Space ran a frame";
+        QTest::keyClick(widget, Qt::Key_Space);
+        EXPECT_FALSE(window->chkPause->isChecked());
+        EXPECT_TRUE(window->tmrFrames->isActive());
+        EXPECT_EQ(window->windowTitle(), "Formicor v2");
+        EXPECT_EQ(window->OutstandingDeactivations(), 0);
+        EXPECT_TRUE(window->isVisible()) << "Space pressed Quit";
+        EXPECT_FALSE(window->pnlAnts->isHidden()) << "Space pressed <<";
+        EXPECT_FALSE(window->chkHideScents->isChecked());
+        EXPECT_TRUE(window->flsAIs->selectedItems().isEmpty());
+        EXPECT_TRUE(boxes.Shown.empty()) << "Space pressed Load";
+    }
 
     ClickCheckBox(*window->chkPause);
     QTest::keyClick(window->chkPause, Qt::Key_Plus);

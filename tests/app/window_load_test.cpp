@@ -71,7 +71,7 @@ TEST_F(LoadTest, FailingFilesKeepTheirSlotsEmptyAndAreReported) {
     Load();
 
     ASSERT_EQ(boxes.Shown.size(), 2U);
-    EXPECT_EQ(boxes.Shown[0].Kind, MessageKind::Information);
+    EXPECT_EQ(boxes.Shown[0].Kind, MessageKind::Error);
     EXPECT_TRUE(boxes.Shown[0].Text.startsWith("an error occured while loading b_broken.so\n\n"))
         << boxes.Shown[0].Text.toStdString();
     EXPECT_GT(boxes.Shown[0].Text.size(),

@@ -75,7 +75,9 @@ struct Scenario {
     std::vector<Expect> Steps;
 };
 
-TEST_F(RunStopTest, ReasonsToStopAreCountedAsTheyComeAndGo) {
+// The rules themselves are the contest controller's (tests/contest); here
+// each of the window's notifications, handlers and controls reaches them.
+TEST_F(RunStopTest, TheWindowsEventsReachTheRunStopRules) {
     const Scenario scenarios[] = {
         {"switching away and back",
          {{Event::WindowDeactivated, 1, false}, {Event::WindowActivated, 0, true}}},
@@ -84,18 +86,7 @@ TEST_F(RunStopTest, ReasonsToStopAreCountedAsTheyComeAndGo) {
           {Event::WindowDeactivated, 1, false},
           {Event::WindowActivated, 0, true},
           {Event::ApplicationActive, 0, true}}},
-        {"an activation with nothing outstanding leaves the count at 0",
-         {{Event::FormActivate, 0, true}, {Event::WindowActivated, 0, true}}},
-        {"surplus deactivations need as many activations",
-         {{Event::FormDeactivate, 1, false},
-          {Event::FormDeactivate, 2, false},
-          {Event::FormActivate, 1, false},
-          {Event::FormActivate, 0, true}}},
-        {"paused, switching away and back stays paused; unchecking resumes",
-         {{Event::PauseClick, 1, false},
-          {Event::WindowDeactivated, 2, false},
-          {Event::WindowActivated, 1, false},
-          {Event::PauseClick, 0, true}}},
+        {"the handlers count", {{Event::FormDeactivate, 1, false}, {Event::FormActivate, 0, true}}},
         {"a key on the checked Pause box counts once more; unchecking resumes",
          {{Event::PauseClick, 1, false},
           {Event::PauseLetterKey, 2, false},

@@ -48,7 +48,7 @@ configure_in "$windows_build" -S "$root" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DFORMICOR_NATIVE_BUILD_DIR="$linux_build" \
     -DFORMICOR_ZSTD_ROOT="$zstd"
 cmake --build "$windows_build" -j "$jobs" --target formicor-run formicor_windows_tests \
-    formicor_win32 formicor_window_tests formicor_window_picture formicor_close_window
+    formicor_win32 formicor_win32app_tests formicor_window_picture formicor_close_window
 
 status=0
 ctest --test-dir "$windows_build/tests/windows" --output-on-failure --no-tests=error || status=$?

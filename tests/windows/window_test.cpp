@@ -202,7 +202,9 @@ struct RunStopCase {
     std::vector<RunStopStep> steps;
 };
 
-TEST(Win32Window, RunAndStopCounting) {
+// The rules themselves are the contest controller's (tests/contest); here
+// the window's messages and controls reach them.
+TEST(Win32Window, MessagesAndControlsReachTheRunStopRules) {
     using enum Event;
     const RunStopCase cases[] = {
         {"focus lost and regained, both notifications counted once",
@@ -210,11 +212,6 @@ TEST(Win32Window, RunAndStopCounting) {
           {WindowDeactivated, false, 1},
           {WindowActivated, true, 0},
           {ApplicationActive, true, 0}}},
-        {"pause, focus lost and regained: still paused",
-         {{PauseClick, false, 1},
-          {ApplicationInactive, false, 2},
-          {ApplicationActive, false, 1},
-          {PauseClick, true, 0}}},
         {"a letter key on checked Pause counts once more; unchecking resumes",
          {{PauseClick, false, 1}, {PauseLetterKey, false, 2}, {PauseClick, true, 0}}},
         {"Step and Restart touch neither the timer nor the count",
@@ -355,6 +352,26 @@ TEST(Win32Window, FaultingColonyEndsTheFrameWithAnErrorBox) {
     EXPECT_EQ(window->OutstandingDeactivations(), 1);
     Click(window->btnStep);
     EXPECT_EQ(WindowText(window->lblSteps), "Steps: 4");
+}
+
+// As in the Qt window, a fault pauses running frames: Pause shows checked
+// and the caption says so, until the user unchecks it.
+TEST(Win32Window, FaultPausesRunningFrames) {
+    DrivenWindow window(TestColonies());
+    ASSERT_TRUE(SelectPlugins(*window, {"frame_fault_third_step.dll"}));
+    Click(window->btnLoad);
+    ASSERT_TRUE(window->FramesRunning());
+    Click(window->btnStep);
+    Click(window->btnStep);
+    ASSERT_EQ(window.boxes.Boxes.size(), 1U);
+    EXPECT_EQ(window.boxes.Boxes[0].Kind, MessageKind::Error);
+    EXPECT_EQ(SendMessageW(window->chkPause, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(WindowText(window->frmArena), "Formicor v2 - paused");
+    EXPECT_FALSE(window->FramesRunning());
+    EXPECT_EQ(window->OutstandingDeactivations(), 1);
+    Click(window->chkPause);
+    EXPECT_TRUE(window->FramesRunning());
+    EXPECT_EQ(WindowText(window->frmArena), "Formicor v2");
 }
 
 TEST(Win32Window, ReadOutsShowColoniesInTeamColoursAndAnsiNames) {
@@ -552,10 +569,11 @@ TEST(Win32Window, SpeedAndPauseKeysShowInTheCaption) {
          "Formicor v2 - fastest",
          true},
         {{{WM_CHAR, L'-'}, {WM_CHAR, L'-'}, {WM_CHAR, L'-'}, {WM_CHAR, L'-'}},
-         "Formicor v2 - 1 frames/s",
+         "Formicor v2 - 1 frame/s",
          true},
         {{{WM_CHAR, L'-'}, {WM_CHAR, L'0'}}, "Formicor v2", true},
-        {{{WM_KEYDOWN, VK_SPACE}}, "Formicor v2 - 10 frames/s, paused", false},
+        {{{WM_KEYDOWN, VK_SPACE}}, "Formicor v2 - paused", false},
+        {{{WM_CHAR, L'-'}, {WM_KEYDOWN, VK_SPACE}}, "Formicor v2 - 5 frames/s - paused", false},
         {{{WM_KEYDOWN, VK_SPACE}, {WM_KEYUP, VK_SPACE}, {WM_KEYDOWN, VK_SPACE}},
          "Formicor v2",
          true},

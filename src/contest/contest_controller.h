@@ -1,0 +1,145 @@
+#pragma once
+
+#include "contest_events.h"
+#include "core/frame.h"
+#include "core/host/ai_slots.h"
+#include "core/world/colony_statistics.h"
+#include "core/world/team_id.h"
+#include "view/frame_speed.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace formicor {
+
+class Arena;
+class ContestHistory;
+struct FrameReport;
+
+namespace replay {
+class ArenaRecorder;
+}
+
+// The contest a window shows, with no toolkit: the arena, the colonies loaded
+// from the plug-in folder, the seed, when frames run, the frame rate and the
+// caption, the recording for replays and the statistics history. What the
+// window must do goes to its ContestEvents.
+//
+// Frames run while the window is shown and active, Pause is off and no
+// message box is open. Each deactivation, each open box and Pause counts as
+// its own reason to stop; frames run again once every one has ended. A fault
+// inside a plug-in pauses the frames, so that a colony faulting at every step
+// raises one box.
+class ContestController {
+  public:
+    // A first arena drawn from seed; the Load command reads pluginFolder.
+    ContestController(ContestEvents &events, std::filesystem::path pluginFolder, uint64_t seed);
+    ~ContestController();
+    ContestController(const ContestController &) = delete;
+    ContestController &operator=(const ContestController &) = delete;
+
+    Arena &CurrentArena() { return *arena_; }
+    const Arena &CurrentArena() const { return *arena_; }
+    TAISlots &Slots() { return slots_; }
+    const std::filesystem::path &PluginFolder() const { return pluginFolder_; }
+    // How the colonies of the current contest fared, frame by frame.
+    const ContestHistory &History() const { return *history_; }
+    const FrameSpeed &Speed() const { return speed_; }
+    bool Paused() const { return paused_; }
+    bool FramesRunning() const { return framesRunning_; }
+    // Reasons to stop not yet ended.
+    int32_t OutstandingDeactivations() const { return deactivationCount_; }
+    bool ViewerMode() const { return viewerMode_; }
+    // "Formicor v2", with the frame rate and the paused state when set.
+    std::string Caption() const;
+
+    // The reasons to stop. Shown starts the frames once the window shows.
+    void Shown();
+    void Activate();
+    void Deactivate();
+    // The window's and the program's notifications of one loss of focus
+    // count once; those an open message box causes are the box's own.
+    void FocusChanged(bool active);
+    // Pause was clicked (or took a key) and is now checked or not: checked
+    // adds a reason to stop, unchecked ends every reason.
+    void PauseClicked(bool checked);
+
+    // One frame, whether running or paused; false when a plug-in faulted.
+    bool RunFrame();
+    // The Step command: one frame, except for a recorded contest.
+    void Step();
+    // A new arena with the loaded colonies and its first frame.
+    void Restart();
+    // Refills the slots from files of the plug-in folder in the given order,
+    // then restarts. A fault inside a plug-in's AIInfo ends the Load
+    // without a restart.
+    void Load(const std::vector<std::string> &files);
+    // Starts a contest as the command line asks: the files (paths taken
+    // relative to the working folder) go into slots 0, 1, 2 ..., and with a
+    // seed the new arena draws from a source seeded with it, so that it is
+    // the contest the headless runner plays for that seed.
+    void StartContest(std::optional<uint64_t> seed, const std::vector<std::string> &files);
+
+    // The frame rate; a running timer runs on at the new period.
+    void Faster();
+    void Slower();
+    void NormalSpeed();
+
+    // A message in a modal box, one more reason to stop while open.
+    void ShowMessage(MessageKind kind, const std::string &text);
+    // Runs a modal dialog of the window as one more reason to stop.
+    void RunModal(const std::function<void()> &dialog);
+
+    // Whether a replay of the contest since the last Load or Restart can be
+    // saved; Save writes it to file, or gives false with the reason.
+    bool CanSave() const { return recorder_ != nullptr; }
+    bool Save(const std::filesystem::path &file, std::string &error) const;
+
+    // For a recorded contest: frames never run and nothing is recorded.
+    void EnterViewerMode();
+
+  private:
+    void StartFrames();
+    void StopFrames();
+    bool LoadFiles(const std::filesystem::path &folder, const std::vector<std::string> &files);
+    void ResetHistory();
+    void StartRecording();
+    void RecordFrame(const FrameReport &report);
+    void PauseAfterFault();
+    void SpeedChanged();
+
+    ContestEvents &events_;
+    std::filesystem::path pluginFolder_;
+    uint64_t seed_;
+    // The colonies' libraries, emptied after the arena has gone.
+    TAISlots slots_{};
+    std::unique_ptr<Arena> arena_;
+    std::unique_ptr<ContestHistory> history_;
+    FrameSpeed speed_;
+
+    int32_t deactivationCount_ = 0;
+    bool paused_ = false;
+    bool framesRunning_ = false;
+    bool viewerMode_ = false;
+    // Whether the program's loss of focus is counted: the window's and the
+    // application's notifications for it count once together.
+    bool focusLossCounted_ = false;
+    // Open message boxes; each counts as its own reason to stop, so focus
+    // notifications they cause are not counted again.
+    int openMessageBoxes_ = 0;
+
+    // The contest since the last Load or Restart, for saving as a replay.
+    std::unique_ptr<replay::ArenaRecorder> recorder_;
+    std::array<std::string, kTeamCount> slotFiles_;
+    std::filesystem::path slotFolder_;
+    TColonyTotals shownTotals_{};
+    TColonyStatistics shownStatistics_{};
+};
+
+} // namespace formicor
