@@ -1,3 +1,4 @@
+#include "support/run_stop_scenario.h"
 #include "window_test_support.h"
 
 #include <QCheckBox>
@@ -64,16 +65,7 @@ void Apply(TfrmArena &window, Event event) {
     }
 }
 
-struct Expect {
-    Event Happens;
-    int32_t Outstanding;
-    bool Running;
-};
-
-struct Scenario {
-    const char *Name;
-    std::vector<Expect> Steps;
-};
+using Scenario = RunStopScenario<Event>;
 
 // The rules themselves are the contest controller's (tests/contest); here
 // each of the window's notifications, handlers and controls reaches them.
@@ -106,7 +98,7 @@ TEST_F(RunStopTest, TheWindowsEventsReachTheRunStopRules) {
         OpenWindow();
         for (size_t i = 0; i < scenario.Steps.size(); ++i) {
             SCOPED_TRACE("event " + std::to_string(i));
-            const Expect &step = scenario.Steps[i];
+            const auto &step = scenario.Steps[i];
             Apply(*window, step.Happens);
             EXPECT_EQ(window->OutstandingDeactivations(), step.Outstanding);
             EXPECT_EQ(window->tmrFrames->isActive(), step.Running);

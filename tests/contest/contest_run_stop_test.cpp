@@ -1,6 +1,7 @@
 // When frames run: every reason to stop is counted as it comes and goes.
 #include "contest/contest_test_events.h"
 #include "core/world/arena.h"
+#include "support/run_stop_scenario.h"
 #include "support/test_colonies.h"
 
 #include <gtest/gtest.h>
@@ -49,16 +50,7 @@ void Apply(ContestController &contest, Event event) {
     }
 }
 
-struct Expect {
-    Event Happens;
-    int32_t Outstanding;
-    bool Running;
-};
-
-struct Scenario {
-    const char *Name;
-    std::vector<Expect> Steps;
-};
+using Scenario = RunStopScenario<Event>;
 
 TEST(ContestRunStop, ReasonsToStopAreCountedAsTheyComeAndGo) {
     using enum Event;
@@ -101,7 +93,7 @@ TEST(ContestRunStop, ReasonsToStopAreCountedAsTheyComeAndGo) {
         ASSERT_TRUE(contest.events.TimerRunning);
         for (size_t i = 0; i < scenario.Steps.size(); ++i) {
             SCOPED_TRACE("event " + std::to_string(i));
-            const Expect &step = scenario.Steps[i];
+            const auto &step = scenario.Steps[i];
             Apply(*contest.contest, step.Happens);
             EXPECT_EQ(contest->OutstandingDeactivations(), step.Outstanding);
             EXPECT_EQ(contest->FramesRunning(), step.Running);
