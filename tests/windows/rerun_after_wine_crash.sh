@@ -4,22 +4,31 @@
 # Usage: rerun_after_wine_crash.sh WINE_PREFIX COMMAND [ARGUMENT]...
 # A Wine server of the prefix still running from an earlier test would serve
 # this command's programs (without its display, say), so the command starts
-# only once it has ended. Under an emulated CPU Wine's own server now and then
-# crashes, which its programs report as "wine client error"; such a run is
-# not a verdict on the programs under test and runs once more, on a fresh
-# server. Any other failure counts at once.
+# only once it has ended; a server that does not end within a minute is
+# stuck and is killed with its programs. Under an emulated CPU Wine's own
+# server now and then crashes, which its programs report as "wine client
+# error"; such a run is not a verdict on the programs under test and runs once
+# more, on a fresh server. Any other failure counts at once.
+# Standard error goes to a file, not through a pipe: a Wine process left
+# hanging would hold a pipe open and keep the test from ending. Whatever of
+# the prefix still runs when the command has ended is killed for the same
+# reason.
 set -u
 export WINEPREFIX=$1
 shift
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
-exec 3>&1
+
+end_wine_server() {
+    timeout 60 wineserver -w 2>/dev/null || wineserver -k 2>/dev/null || true
+}
+
 status=0
 for attempt in 1 2; do
-    wineserver -w 2>/dev/null || true
-    # Standard error is shown as it comes and kept for the check below.
-    "$@" 2>&1 1>&3 3>&- | tee "$errors" >&2
-    status=${PIPESTATUS[0]}
+    end_wine_server
+    "$@" 2>"$errors"
+    status=$?
+    cat "$errors" >&2
     if [ "$status" -eq 0 ] || ! grep -q "wine client error" "$errors"; then
         break
     fi
@@ -27,4 +36,5 @@ for attempt in 1 2; do
         echo "Wine's server failed during the run; running it once more" >&2
     fi
 done
+end_wine_server
 exit "$status"

@@ -52,5 +52,7 @@ cmake --build "$windows_build" -j "$jobs" --target formicor-run formicor_windows
 
 status=0
 ctest --test-dir "$windows_build/tests/windows" --output-on-failure --no-tests=error || status=$?
-WINEPREFIX=$windows_build/wine-prefix wineserver -w || true
+# A server left stuck by a failed test is killed with its programs.
+export WINEPREFIX=$windows_build/wine-prefix
+timeout 60 wineserver -w || wineserver -k || true
 exit $status
