@@ -1,5 +1,6 @@
 # What `cmake --install` lays out under the prefix:
-#   lib/formicor/                 the programs and the sample colonies together:
+#   lib/formicor/                 the programs (formicor-match among them, the
+#                                 runner's match process) and the sample colonies:
 #                                 the window lists the plug-ins of its own folder
 #   bin/formicor, bin/formicor-run, bin/formicor-tournament
 #                                 symbolic links into lib/formicor
@@ -24,6 +25,11 @@ endforeach()
 
 install(TARGETS ${FORMICOR_INSTALLED_PROGRAMS} EXPORT FormicorTargets
     RUNTIME DESTINATION ${FORMICOR_INSTALL_PROGRAM_DIR})
+# The runner's match process, found beside the runner; nobody starts it by
+# hand, so it gets no link in bin/.
+if(TARGET formicor-match)
+    install(TARGETS formicor-match RUNTIME DESTINATION ${FORMICOR_INSTALL_PROGRAM_DIR})
+endif()
 install(TARGETS ${FORMICOR_SAMPLE_COLONIES}
     LIBRARY DESTINATION ${FORMICOR_INSTALL_PROGRAM_DIR})
 

@@ -7,6 +7,12 @@
 #include "run_loop.h"
 #include "run_options.h"
 #include "run_output.h"
+#include "run_printer.h"
+
+#include "core/world/random_source.h"
+#ifndef _WIN32
+#include "supervised_run.h"
+#endif
 
 #include <cstdio>
 #include <optional>
@@ -15,10 +21,12 @@
 
 namespace {
 
-constexpr int kRecordFailed = 1;
+constexpr int kWriteFailed = 1;
 constexpr int kUsageError = 2;
 constexpr int kLoadFailed = 2;
 constexpr int kStoppedOnFault = 3;
+constexpr int kMatchEnded = 4;
+
 
 constexpr const char *kHelp = R"(Usage: formicor-run [OPTION]... [PLUGIN]...
 Runs a Formicor contest without a window and prints what happens.
@@ -188,20 +196,33 @@ int main(int argc, char **argv) {
     }
     const auto output = run.json ? MakeJsonOutput(results) : MakeTextOutput(results, run.frames);
     ProgressLine progress(stderr, IsTerminal(stderr), run.frames);
-    std::optional<ForkStart> fork;
-    if (forkFrame != nullptr) {
-        fork.emplace(ForkStart{reader->Header(), *forkFrame});
+    RunPrinter printer(run, *output, results, stderr, progress, IsTerminal(results));
+    const uint64_t seed =
+        forkFrame != nullptr ? reader->Header().Seed : run.seed.value_or(formicor::ClockSeed());
+#ifndef _WIN32
+    // The colonies run in a match process of their own, unless the user
+    // asked for them in this one (for a debugger).
+    if (!run.noGuard) {
+        RunSupervised(run, seed, printer);
+    } else
+#endif
+    {
+        std::optional<ForkStart> fork;
+        if (forkFrame != nullptr) {
+            fork.emplace(ForkStart{reader->Header(), *forkFrame});
+        }
+        RunContest(run, printer, seed, fork ? &*fork : nullptr);
     }
-    const RunSummary summary =
-        RunContest(run, {*output, stderr, progress, IsTerminal(results)}, fork ? &*fork : nullptr);
-    std::fflush(results);
+    const RunSummary summary = printer.Finish();
     PrintSummary(summary);
     switch (summary.end) {
     case RunEnd::LoadFailed:
         return kLoadFailed;
     case RunEnd::StoppedOnFault:
         return kStoppedOnFault;
+    case RunEnd::MatchEnded:
+        return kMatchEnded;
     default:
-        return summary.recordError.empty() ? 0 : kRecordFailed;
+        return summary.recordError.empty() && summary.outputError.empty() ? 0 : kWriteFailed;
     }
 }

@@ -6,11 +6,10 @@
 #include "core/world/arena_generation.h"
 #include "replay/arena_recorder.h"
 #include "replay/arena_snapshot.h"
-#include "visible_text.h"
+#include "core/host/call_site.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,49 +21,39 @@ namespace {
 
 class Run : public EventLogListener {
   public:
-    Run(const RunOptions &options, RunStreams streams, uint64_t seed, const ForkStart *fork)
-        : options_(options), streams_(streams), match_(seed), arena_(match_.World), fork_(fork) {
-        summary_.seed = seed;
-    }
+    Run(const RunOptions &options, RunReport &report, uint64_t seed, const ForkStart *fork)
+        : options_(options), report_(report), seed_(seed), match_(seed), arena_(match_.World),
+          fork_(fork) {}
     ~Run() override { arena_.Log.SetListener(nullptr); }
     Run(const Run &) = delete;
     Run &operator=(const Run &) = delete;
 
-    RunSummary Go() {
-        Message("seed " + std::to_string(summary_.seed));
-        const auto started = std::chrono::steady_clock::now();
+    void Go() {
+        Message("seed " + std::to_string(seed_));
         if (fork_ != nullptr) {
             NameSlots(match_.Slots, fork_->header.Slots);
         }
         const std::vector<PluginEntry> entries = LoadPlugins();
-        streams_.output.Begin(summary_.seed, entries);
+        report_.Begin(seed_, entries);
         for (const std::string &fault : loadFaults_) {
-            streams_.output.Fault(0, fault);
+            report_.Fault(0, fault);
         }
         const bool loadFailed = std::any_of(entries.begin(), entries.end(),
                                             [](const PluginEntry &entry) { return !entry.loaded; });
+        RunEnd end = RunEnd::Completed;
         if (options_.strict && loadFailed) {
             Message("a plug-in file failed to load; --strict ends the run before any frame");
-            summary_.end = RunEnd::LoadFailed;
+            end = RunEnd::LoadFailed;
         } else if (options_.stopOnFault && !loadFaults_.empty()) {
-            summary_.end = RunEnd::StoppedOnFault;
+            end = RunEnd::StoppedOnFault;
         } else {
-            RunFrames(entries);
+            end = RunFrames(entries);
         }
-        streams_.progress.Hide();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-        summary_.seconds = elapsed.count();
-        if (recorder_ && !recorder_->Writer().Save(*options_.record, summary_.recordError)) {
-            Message(summary_.recordError);
-        } else if (options_.record && !recorder_) {
-            Message("no frame ran, so " + *options_.record + " was not written");
-        }
-        return summary_;
+        report_.Ended(end);
     }
 
     void LineAppended(const std::string &line) override {
-        BeforeOutput();
-        streams_.output.LogLine(arena_.StepCount, line);
+        report_.LogLine(arena_.StepCount, line);
     }
     void Cleared() override {}
 
@@ -86,6 +75,7 @@ class Run : public EventLogListener {
         std::vector<PluginEntry> entries;
         for (size_t team = 0; team < std::min(files.size(), slots.size()); ++team) {
             TAISlot &slot = slots[team];
+            MarkLoadingSlot(static_cast<TeamId>(team));
             const LoadResult result = LoadAI(slot, folder, files[team]);
             if (result.Outcome == LoadOutcome::Failed) {
                 Message(result.Message, true);
@@ -100,7 +90,7 @@ class Run : public EventLogListener {
         return entries;
     }
 
-    void RunFrames(const std::vector<PluginEntry> &entries) {
+    RunEnd RunFrames(const std::vector<PluginEntry> &entries) {
         if (options_.log) {
             arena_.Log.SetListener(this);
         }
@@ -117,12 +107,11 @@ class Run : public EventLogListener {
         }
         StartRecording(entries);
         for (int64_t frame = first; frame <= options_.frames; ++frame) {
-            summary_.frames = static_cast<int32_t>(frame - first + 1);
             if (!Frame(static_cast<int32_t>(frame))) {
-                summary_.end = RunEnd::StoppedOnFault;
-                break;
+                return RunEnd::StoppedOnFault;
             }
         }
+        return RunEnd::Completed;
     }
 
     // One frame and what is due after it; false when the run ends here.
@@ -131,30 +120,27 @@ class Run : public EventLogListener {
         const bool stop = report.Faulted() && options_.stopOnFault;
         std::optional<std::string> faultText;
         if (report.Faulted()) {
-            ++summary_.faults;
             faultText = report.Fault;
             Message("plug-in fault: " + report.Fault);
-            BeforeOutput();
-            streams_.output.Fault(frame, report.Fault);
+            report_.Fault(frame, report.Fault);
         } else {
             lastTotals_ = report.ColonyTotals;
             lastStatistics_ = arena_.Statistics;
         }
-        summary_.antSteps += report.AntSteps;
         if (recorder_) {
-            recorder_->Record(arena_, report.Food, {lastTotals_, lastStatistics_},
-                              std::move(faultText));
+            report_.FrameRecorded(frame, recorder_->Encode(arena_, report.Food,
+                                                           {lastTotals_, lastStatistics_},
+                                                           std::move(faultText)));
             recorder_->LogCleared();
         }
-        // Every line has been written already; the runner keeps none.
+        // Every line has been told already; the run keeps none.
         arena_.Log.Clear();
         const bool due =
             frame == options_.frames || (options_.every > 0 && frame % options_.every == 0) || stop;
         if (due) {
-            BeforeOutput();
-            streams_.output.Standings(frame, Standings());
+            report_.Standings(frame, Standings());
         }
-        streams_.progress.Update(frame);
+        report_.FrameDone(frame, report.AntSteps);
         return !stop;
     }
 
@@ -178,16 +164,17 @@ class Run : public EventLogListener {
         for (const PluginEntry &plugin : plugins) {
             files[static_cast<size_t>(plugin.team)] = plugin.file;
         }
-        replay::ReplayHeader header =
-            replay::HeaderForSlots(arena_, summary_.seed, files, Folder());
+        replay::ReplayHeader header = replay::HeaderForSlots(arena_, seed_, files, Folder());
         header.Plugins.clear();
         for (const PluginEntry &plugin : plugins) {
             header.Plugins.push_back({plugin.team, plugin.file, plugin.loaded, plugin.name});
         }
         header.LoadFaults = loadFaults_;
+        report_.RecordingBegun(header);
         recorder_.emplace(std::move(header));
-        recorder_->Record(arena_, fork_ ? fork_->frame.Info.Food : 0,
-                          {lastTotals_, lastStatistics_}, std::nullopt);
+        report_.FrameRecorded(arena_.StepCount,
+                              recorder_->Encode(arena_, fork_ ? fork_->frame.Info.Food : 0,
+                                                {lastTotals_, lastStatistics_}, std::nullopt));
         recorder_->LogCleared();
     }
 
@@ -220,28 +207,19 @@ class Run : public EventLogListener {
         return error ? std::filesystem::path(".") : folder;
     }
 
-    void BeforeOutput() {
-        if (streams_.outputOnTerminal) {
-            streams_.progress.Hide();
-        }
-    }
-
     // Texts from plug-ins are shown with their control characters escaped;
     // a loading message keeps the line breaks it is built of.
     void Message(const std::string &text, bool keepLineBreaks = false) {
-        streams_.progress.Hide();
-        const std::string shown = VisibleText(text, keepLineBreaks);
-        std::fprintf(streams_.messages, "formicor-run: %s\n", shown.c_str());
-        std::fflush(streams_.messages);
+        report_.Message(text, keepLineBreaks);
     }
 
     const RunOptions &options_;
-    RunStreams streams_;
+    RunReport &report_;
+    uint64_t seed_;
     Match match_;
     Arena &arena_;
     const ForkStart *fork_;
     std::optional<replay::ArenaRecorder> recorder_;
-    RunSummary summary_;
     std::vector<std::string> loadFaults_;
     // The totals of the last frame that completed; a faulted frame has none.
     TColonyTotals lastTotals_{};
@@ -250,11 +228,11 @@ class Run : public EventLogListener {
 
 } // namespace
 
-RunSummary RunContest(const RunOptions &options, RunStreams streams, const ForkStart *fork) {
+void RunContest(const RunOptions &options, RunReport &report, uint64_t seed,
+                const ForkStart *fork) {
     static Run *run = nullptr; // never deleted: see above
-    const uint64_t seed = fork != nullptr ? fork->header.Seed : options.seed.value_or(ClockSeed());
-    run = new Run(options, streams, seed, fork);
-    return run->Go();
+    run = new Run(options, report, seed, fork);
+    run->Go();
 }
 
 } // namespace formicor::cli

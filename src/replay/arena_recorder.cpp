@@ -14,6 +14,12 @@ uint64_t IdOf(const void *tile) {
 
 void ArenaRecorder::Record(const Arena &arena, int32_t food, const ShownFigures &shown,
                            std::optional<std::string> fault) {
+    writer_.AddRecord(arena.StepCount, Encode(arena, food, shown, std::move(fault)));
+}
+
+std::vector<uint8_t> ArenaRecorder::Encode(const Arena &arena, int32_t food,
+                                           const ShownFigures &shown,
+                                           std::optional<std::string> fault) {
     const WorldState world = CaptureWorld(arena, false);
     antIds_.clear();
     arena.ForEachAnt([&](const TAnt &ant) { antIds_.push_back(IdOf(&ant)); });
@@ -33,7 +39,7 @@ void ArenaRecorder::Record(const Arena &arena, int32_t food, const ShownFigures 
     }
     info.Log.assign(lines.begin() + static_cast<std::ptrdiff_t>(logLinesSeen_), lines.end());
     logLinesSeen_ = lines.size();
-    writer_.AddFrame(world, {antIds_, eggIds_}, info);
+    return writer_.EncodeFrame(world, {antIds_, eggIds_}, info);
 }
 
 ReplayHeader HeaderForSlots(const Arena &arena, uint64_t seed,

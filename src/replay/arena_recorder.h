@@ -29,6 +29,10 @@ class ArenaRecorder {
     // figures on display and fault the fault that ended the frame, if any.
     void Record(const Arena &arena, int32_t food, const ShownFigures &shown,
                 std::optional<std::string> fault);
+    // The record Record would add, for a replay kept by another writer
+    // (ReplayWriter::AddRecord); this recorder's replay stays empty.
+    std::vector<uint8_t> Encode(const Arena &arena, int32_t food, const ShownFigures &shown,
+                                std::optional<std::string> fault);
     // The caller emptied the event log: its next lines are all new.
     void LogCleared() { logLinesSeen_ = 0; }
 

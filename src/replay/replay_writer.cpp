@@ -20,30 +20,42 @@ size_t ReplayWriter::MemoryUse() const {
 }
 
 void ReplayWriter::AddFrame(const WorldState &world, TileIds ids, const FrameInfo &info) {
-    if (openFrames_ == kFramesPerChunk) {
-        CloseChunk();
-    }
-    const bool full = openFrames_ == 0;
-    if (full) {
-        openFirst_ = info.Frame;
-    }
-    open_.U8(full ? kFullRecord : kDeltaRecord);
-    WriteFrameInfo(open_, info, full ? TColonyStatistics{} : previousShown_);
+    AddRecord(info.Frame, EncodeFrame(world, ids, info));
+}
+
+std::vector<uint8_t> ReplayWriter::EncodeFrame(const WorldState &world, TileIds ids,
+                                               const FrameInfo &info) {
+    const bool full = encodedInChunk_ == 0;
+    encodedInChunk_ = (encodedInChunk_ + 1) % kFramesPerChunk;
+    ByteWriter record;
+    record.U8(full ? kFullRecord : kDeltaRecord);
+    WriteFrameInfo(record, info, full ? TColonyStatistics{} : previousShown_);
     ByteWriter body;
     if (full) {
         body.Raw(EncodeSnapshot(world, FullRecordContext(header_, info)));
     } else {
         EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, body);
     }
-    open_.U32(static_cast<uint32_t>(body.Size()));
-    open_.Raw(body.Bytes());
-    ++openFrames_;
-    ++frames_;
-    lastFrame_ = info.Frame;
+    record.U32(static_cast<uint32_t>(body.Size()));
+    record.Raw(body.Bytes());
     previous_ = world;
     previousShown_ = info.Statistics;
     previousAnts_.assign(ids.Ants.begin(), ids.Ants.end());
     previousEggs_.assign(ids.Eggs.begin(), ids.Eggs.end());
+    return record.Take();
+}
+
+void ReplayWriter::AddRecord(int32_t frame, std::span<const uint8_t> record) {
+    if (openFrames_ == kFramesPerChunk) {
+        CloseChunk();
+    }
+    if (openFrames_ == 0) {
+        openFirst_ = frame;
+    }
+    open_.Raw(record);
+    ++openFrames_;
+    ++frames_;
+    lastFrame_ = frame;
 }
 
 void ReplayWriter::CloseChunk() {

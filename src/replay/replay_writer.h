@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ class ReplayWriter {
 
     // Frames come in order, one frame number after the other.
     void AddFrame(const WorldState &world, TileIds ids, const FrameInfo &info);
+
+    // A replay may be built in two places: one writer encodes the frames
+    // (EncodeFrame), another one, with the same header, keeps the bytes
+    // (AddRecord) and makes the file. Both see every frame in order.
+    std::vector<uint8_t> EncodeFrame(const WorldState &world, TileIds ids, const FrameInfo &info);
+    void AddRecord(int32_t frame, std::span<const uint8_t> record);
 
     bool Empty() const { return frames_ == 0; }
     int32_t FirstFrame() const;
@@ -58,6 +65,9 @@ class ReplayWriter {
     int32_t openFrames_ = 0;
     int64_t frames_ = 0;
     int32_t lastFrame_ = 0;
+    // The encoder's side: where the next frame falls in its chunk, and the
+    // frame before it.
+    int32_t encodedInChunk_ = 0;
     WorldState previous_;
     TColonyStatistics previousShown_{};
     std::vector<uint64_t> previousAnts_;

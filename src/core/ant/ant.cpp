@@ -1,6 +1,7 @@
 #include "ant.h"
 
 #include "core/host/ant_api_table.h"
+#include "core/host/call_site.h"
 #include "core/host/fault_guard.h"
 #include "core/host/plugin_fault.h"
 #include "core/world/arena.h"
@@ -47,6 +48,7 @@ void TAnt::CallPlugin() {
     bool returned = false;
     {
         const SteppedAntScope stepped(*this);
+        const PluginCallScope site(PluginCall::ExecAI, Team, arena_.StepCount);
         returned = RunGuardedCall(call, failure);
     }
     if (!returned) {

@@ -1,5 +1,6 @@
 #include "ai_slots.h"
 
+#include "call_site.h"
 #include "fault_guard.h"
 #include "message_sink.h"
 
@@ -32,7 +33,11 @@ std::string Message(const char *lead, const std::string &systemText) {
 LoadResult CallAIInfo(TAISlot &slot, TAIInfoProc aiInfo, const std::string &path) {
     TAIInfo buffer{};
     auto call = [&] { aiInfo(&buffer); };
-    const std::string failure = RunGuardedCall(call);
+    std::string failure;
+    {
+        const PluginCallScope site(PluginCall::AIInfo);
+        failure = RunGuardedCall(call);
+    }
     if (!failure.empty()) {
         return {LoadOutcome::Faulted,
                 "The plug-in " + path + " failed in AIInfo with " + failure + "."};
@@ -46,7 +51,10 @@ LoadResult CallAIInfo(TAISlot &slot, TAIInfoProc aiInfo, const std::string &path
 LoadResult LoadAI(TAISlot &slot, const std::filesystem::path &folder, const std::string &path) {
     const std::filesystem::path full = std::filesystem::absolute(folder / path);
     std::string error;
-    slot.Module = OpenLibrary(full.string(), error);
+    {
+        const PluginCallScope site(PluginCall::Load);
+        slot.Module = OpenLibrary(full.string(), error);
+    }
     if (slot.Module == nullptr) {
         return {LoadOutcome::Failed,
                 Message(("an error occured while loading " + path).c_str(), error)};
@@ -95,6 +103,7 @@ LoadResult LoadSlots(TAISlots &slots, const std::filesystem::path &folder,
     UnloadSlots(slots);
     const size_t count = std::min<size_t>(names.size(), slots.size());
     for (size_t k = 0; k < count; ++k) {
+        MarkLoadingSlot(static_cast<TeamId>(k));
         LoadResult result = LoadAI(slots[k], folder, names[k]);
         if (result.Outcome == LoadOutcome::Faulted) {
             return result;

@@ -21,6 +21,10 @@ const char *FolderSeparators();
 // loaded in place. The same path opened again gives the same library.
 LibraryHandle OpenLibrary(const std::string &path, std::string &error);
 
+// Where the private copies are made from now on: fresh folders inside
+// folder instead of the system's temporary folder (Linux only).
+void KeepPrivateCopiesIn(const std::string &folder);
+
 // The address of an exported symbol, or nullptr with the system's text.
 void *FindSymbol(LibraryHandle library, const char *name, std::string &error);
 

@@ -41,9 +41,13 @@ void ReplaceAll(std::string &text, const std::string &from, const std::string &t
 // name (which the loader and fault reports show). The loader maps the copy,
 // so the file the user named may be rebuilt or overwritten at any time while
 // it is loaded. Empty when no copy could be made.
+std::string copiesFolder;
+
 std::filesystem::path PrivateCopy(const std::filesystem::path &source) {
     std::error_code error;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    std::filesystem::path folder =
+        copiesFolder.empty() ? std::filesystem::temp_directory_path(error)
+                             : std::filesystem::path(copiesFolder);
     if (error) {
         return {};
     }
@@ -107,6 +111,10 @@ const char *FolderSeparators() {
 
 const char *MessageLineBreak() {
     return "\n";
+}
+
+void KeepPrivateCopiesIn(const std::string &folder) {
+    copiesFolder = folder;
 }
 
 LibraryHandle OpenLibrary(const std::string &path, std::string &error) {

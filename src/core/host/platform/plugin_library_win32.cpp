@@ -44,6 +44,9 @@ const char *MessageLineBreak() {
     return "\r\n";
 }
 
+// The Windows loader maps no private copies.
+void KeepPrivateCopiesIn(const std::string &) {}
+
 LibraryHandle OpenLibrary(const std::string &path, std::string &error) {
     // No system dialog box for a file that cannot be opened or read: the
     // failure comes back as an error code only.

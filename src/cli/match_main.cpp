@@ -1,0 +1,73 @@
+// formicor-match: the process that runs formicor-run's contest. It loads the
+// colonies and calls them; the runner that started it supervises it, prints
+// what it tells and says why it ended if it ends before its time.
+#include "match_messages.h"
+#include "run_loop.h"
+
+#include "core/host/fault_guard.h"
+#include "core/host/plugin_library.h"
+#include "match/match_page.h"
+#include "replay/byte_stream.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <new>
+#include <optional>
+
+namespace {
+
+formicor::match::MatchPage *page = nullptr;
+
+// Ends the process for a reason the supervisor reads from the page.
+[[noreturn]] void EndFor(formicor::match::MatchEnding ending) {
+    page->Ending.store(static_cast<int32_t>(ending), std::memory_order_release);
+    _exit(1);
+}
+
+} // namespace
+
+int main() {
+    using namespace formicor;
+    void *mapped = mmap(nullptr, sizeof(match::MatchPage), PROT_READ | PROT_WRITE, MAP_SHARED,
+                        match::kPageDescriptor, 0);
+    if (mapped == MAP_FAILED) {
+        std::fputs("formicor-match: runs only when started by formicor-run\n", stderr);
+        return 2;
+    }
+    close(match::kPageDescriptor);
+    page = static_cast<match::MatchPage *>(mapped);
+    KeepCallSiteIn(page->Site);
+    std::set_new_handler([] { EndFor(match::MatchEnding::OutOfMemory); });
+
+    match::MessageReceiver commands(match::kCommandDescriptor);
+    std::optional<std::vector<uint8_t>> start;
+    while (!(start = commands.Next()) && !commands.Closed()) {
+        commands.Wait(-1);
+    }
+    if (!start) {
+        return 0;
+    }
+    try {
+        const cli::StartCommand command = cli::DecodeStart(*start);
+        const cli::RunOptions &options = command.options;
+        SetCallTimeLimit(options.callTimeout);
+        if (!command.copiesFolder.empty()) {
+            KeepPrivateCopiesIn(command.copiesFolder);
+        }
+        std::optional<replay::ReplayReader> reader;
+        std::optional<cli::ForkStart> fork;
+        if (options.from) {
+            reader.emplace(replay::ReplayReader::Open(*options.from));
+            fork.emplace(cli::ForkStart{reader->Header(), reader->Seek(*options.at)});
+        }
+        match::MessageSender messages(match::kMessageDescriptor);
+        cli::StreamedReport report(messages, [] { EndFor(match::MatchEnding::PipeLost); });
+        cli::RunContest(options, report, command.seed, fork ? &*fork : nullptr);
+    } catch (const FormatError &error) {
+        std::fprintf(stderr, "formicor-match: %s\n", error.what());
+        return 2;
+    }
+    return 0;
+}

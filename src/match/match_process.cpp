@@ -1,0 +1,197 @@
+#include "match_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <thread>
+
+namespace formicor::match {
+
+namespace {
+
+std::string SystemError(const std::string &what) {
+    return what + ": " + std::strerror(errno);
+}
+
+// Runs in the forked child: only calls that are safe after fork in a
+// process with threads. Puts each descriptor on its fixed number, then
+// starts the program.
+[[noreturn]] void ExecMatch(const char *program, const int (&descriptors)[3]) {
+    // The match never outlives its supervisor, however that ends.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    int moved[3];
+    for (int k = 0; k < 3; ++k) {
+        moved[k] = fcntl(descriptors[k], F_DUPFD_CLOEXEC, 10);
+        if (moved[k] < 0) {
+            _exit(127);
+        }
+    }
+    const int fixed[3] = {kCommandDescriptor, kMessageDescriptor, kPageDescriptor};
+    for (int k = 0; k < 3; ++k) {
+        if (dup2(moved[k], fixed[k]) < 0) {
+            _exit(127);
+        }
+    }
+    char *const arguments[] = {const_cast<char *>("formicor-match"), nullptr};
+    execv(program, arguments);
+    _exit(127);
+}
+
+} // namespace
+
+std::unique_ptr<MatchProcess> MatchProcess::Start(const std::filesystem::path &program,
+                                                  std::string &error) {
+    const std::string path = program.string();
+    if (access(path.c_str(), X_OK) != 0) {
+        error = SystemError(path);
+        return nullptr;
+    }
+    std::unique_ptr<MatchProcess> match(new MatchProcess);
+    const int page = memfd_create("formicor-match", MFD_CLOEXEC);
+    if (page < 0 || ftruncate(page, sizeof(MatchPage)) != 0) {
+        error = SystemError("cannot make the match's shared page");
+        if (page >= 0) {
+            close(page);
+        }
+        return nullptr;
+    }
+    void *mapped = mmap(nullptr, sizeof(MatchPage), PROT_READ | PROT_WRITE, MAP_SHARED, page, 0);
+    if (mapped == MAP_FAILED) {
+        error = SystemError("cannot map the match's shared page");
+        close(page);
+        return nullptr;
+    }
+    match->page_ = new (mapped) MatchPage;
+    int commands[2];
+    int messages[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0) {
+        error = SystemError("cannot make the match's pipes");
+        close(page);
+        return nullptr;
+    }
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, messages) != 0) {
+        error = SystemError("cannot make the match's pipes");
+        close(commands[0]);
+        close(commands[1]);
+        close(page);
+        return nullptr;
+    }
+    std::error_code folderError;
+    std::string pattern =
+        (std::filesystem::temp_directory_path(folderError) / "formicor-match-XXXXXX").string();
+    if (!folderError && mkdtemp(pattern.data()) != nullptr) {
+        match->copies_ = pattern;
+    }
+    const int childEnds[3] = {commands[1], messages[1], page};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ExecMatch(path.c_str(), childEnds);
+    }
+    close(commands[1]);
+    close(messages[1]);
+    close(page);
+    match->commands_ = commands[0];
+    match->messages_ = messages[0];
+    match->sender_ = MessageSender(commands[0]);
+    match->receiver_ = MessageReceiver(messages[0]);
+    if (pid < 0) {
+        error = SystemError("cannot start " + path);
+        return nullptr;
+    }
+    match->pid_ = pid;
+    return match;
+}
+
+MatchProcess::~MatchProcess() {
+    if (pid_ > 0 && !end_) {
+        Kill();
+        Reap(0);
+    }
+    if (commands_ >= 0) {
+        close(commands_);
+    }
+    if (messages_ >= 0) {
+        close(messages_);
+    }
+    if (page_ != nullptr) {
+        munmap(page_, sizeof(MatchPage));
+    }
+    if (!copies_.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(copies_, error);
+    }
+}
+
+bool MatchProcess::Send(std::span<const uint8_t> command) {
+    sender_.Queue(command);
+    return sender_.Flush();
+}
+
+std::optional<std::vector<uint8_t>> MatchProcess::Next(int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (auto message = receiver_.Next()) {
+            return message;
+        }
+        if (receiver_.Closed()) {
+            return std::nullopt;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || !receiver_.Wait(static_cast<int>(left.count()))) {
+            if (Clock::now() >= deadline) {
+                return std::nullopt;
+            }
+        }
+    }
+}
+
+void MatchProcess::Kill() {
+    if (pid_ > 0 && !end_) {
+        kill(pid_, SIGKILL);
+    }
+}
+
+ProcessEnd MatchProcess::Reap(int timeoutMs) {
+    if (end_) {
+        return *end_;
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(pid_, &status, WNOHANG);
+        if (ended == pid_ || (ended < 0 && errno != EINTR)) {
+            break;
+        }
+        if (Clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    end_ = WIFSIGNALED(status) ? ProcessEnd{true, WTERMSIG(status)}
+                               : ProcessEnd{false, WEXITSTATUS(status)};
+    return *end_;
+}
+
+std::filesystem::path MatchProgramBeside(const char *name) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path(name) : self.parent_path() / name;
+}
+
+} // namespace formicor::match

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "match_page.h"
+#include "message_pipe.h"
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace formicor::match {
+
+// How a process ended: by exit(status), or by a signal.
+struct ProcessEnd {
+    bool signaled = false;
+    int code = 0; // the exit status or the signal
+};
+
+// A match process seen from its supervisor: started from a program file, fed
+// commands, read message by message. The supervisor owns the folder the match
+// keeps its private copies of libraries in and removes it whatever happens.
+// The process is killed and reaped when this goes, if it still runs.
+class MatchProcess {
+  public:
+    // Starts program with the pipes and the shared page; nullptr with the
+    // reason in error when it cannot.
+    static std::unique_ptr<MatchProcess> Start(const std::filesystem::path &program,
+                                               std::string &error);
+    ~MatchProcess();
+    MatchProcess(const MatchProcess &) = delete;
+    MatchProcess &operator=(const MatchProcess &) = delete;
+
+    // False when the match no longer reads.
+    bool Send(std::span<const uint8_t> command);
+    // The next message, waiting up to timeoutMs; nothing when the time ran
+    // out or the match closed its end (see Closed).
+    std::optional<std::vector<uint8_t>> Next(int timeoutMs);
+    bool Closed() const { return receiver_.Closed(); }
+
+    const MatchPage &Page() const { return *page_; }
+    const std::filesystem::path &CopiesFolder() const { return copies_; }
+
+    void Kill();
+    // Waits for the process to end, up to timeoutMs, then kills it.
+    ProcessEnd Reap(int timeoutMs);
+
+  private:
+    MatchProcess() = default;
+
+    pid_t pid_ = -1;
+    int commands_ = -1;
+    int messages_ = -1;
+    MatchPage *page_ = nullptr;
+    std::filesystem::path copies_;
+    MessageSender sender_{-1};
+    MessageReceiver receiver_{-1};
+    std::optional<ProcessEnd> end_;
+};
+
+// The match program installed beside the running program.
+std::filesystem::path MatchProgramBeside(const char *name);
+
+} // namespace formicor::match
