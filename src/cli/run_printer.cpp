@@ -17,16 +17,19 @@ void RunPrinter::Begin(uint64_t seed, const std::vector<PluginEntry> &plugins) {
     summary_.seed = seed;
     plugins_ = plugins;
     output_.Begin(seed, plugins);
+    AfterOutput();
 }
 
 void RunPrinter::LogLine(int32_t frame, std::string_view line) {
     BeforeOutput();
     output_.LogLine(frame, line);
+    AfterOutput();
 }
 
 void RunPrinter::Standings(int32_t frame, const std::vector<ColonyStanding> &colonies) {
     BeforeOutput();
     output_.Standings(frame, colonies);
+    AfterOutput();
 }
 
 void RunPrinter::Fault(int32_t frame, std::string_view message) {
@@ -35,6 +38,7 @@ void RunPrinter::Fault(int32_t frame, std::string_view message) {
     }
     BeforeOutput();
     output_.Fault(frame, message);
+    AfterOutput();
 }
 
 void RunPrinter::Message(std::string_view text, bool keepLineBreaks) {
@@ -78,9 +82,12 @@ std::string RunPrinter::TeamLabel(int32_t team, const std::vector<std::string> &
 
 RunSummary RunPrinter::Finish() {
     progress_.Hide();
-    if (std::fflush(results_) != 0 || std::ferror(results_) != 0) {
-        summary_.outputError =
-            std::string("cannot write the results to standard output: ") + std::strerror(errno);
+    if (std::fflush(results_) != 0) {
+        AfterOutput();
+    }
+    if (OutputFailed()) {
+        summary_.outputError = std::string("cannot write the results to standard output: ") +
+                               std::strerror(outputFailure_);
         Message(summary_.outputError, false);
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started_;
@@ -93,6 +100,12 @@ RunSummary RunPrinter::Finish() {
         Message("no frame ran, so " + *options_.record + " was not written", false);
     }
     return summary_;
+}
+
+void RunPrinter::AfterOutput() {
+    if (outputFailure_ == 0 && std::ferror(results_) != 0) {
+        outputFailure_ = errno != 0 ? errno : EIO;
+    }
 }
 
 void RunPrinter::BeforeOutput() {

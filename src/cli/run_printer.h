@@ -49,7 +49,7 @@ class RunPrinter : public RunReport {
 
     bool HasEnded() const { return ended_; }
     // The results could not be written (a full disk, a closed pipe).
-    bool OutputFailed() const { return std::ferror(results_) != 0; }
+    bool OutputFailed() const { return outputFailure_ != 0; }
     // A team as reports name it: its colony's name once the plug-ins are
     // loaded, before that the file given for it.
     std::string TeamLabel(int32_t team, const std::vector<std::string> &files) const;
@@ -61,6 +61,8 @@ class RunPrinter : public RunReport {
 
   private:
     void BeforeOutput();
+    // Keeps the system's reason for the first failed write of the results.
+    void AfterOutput();
 
     const RunOptions &options_;
     RunOutput &output_;
@@ -74,6 +76,7 @@ class RunPrinter : public RunReport {
     std::vector<PluginEntry> plugins_;
     int32_t lastFrame_ = 0;
     bool ended_ = false;
+    int outputFailure_ = 0;
 };
 
 } // namespace formicor::cli

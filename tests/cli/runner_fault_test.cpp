@@ -164,13 +164,17 @@ TEST(RunnerOutputHardeningTest, ControlCharactersAreShownEscaped) {
 
 // The process is killed in frame 5: the standings of frames 1 to 4 were
 // written out as they were made.
+// The match process is killed; the runner keeps every frame before and
+// says so.
 TEST(RunnerOutputHardeningTest, OutputSurvivesTheProcessBeingKilled) {
     const RunnerResult run =
         RunRunner({"--json", "--every", "1", "--frames", "100", "runner_self_kill.so"});
-    EXPECT_EQ(run.exitStatus, -1) << run.err;
+    EXPECT_EQ(run.exitStatus, 4) << run.err;
     const std::vector<nlohmann::json> objects = ParseLines(run.out);
-    ASSERT_EQ(objects.size(), 5U) << run.out;
-    EXPECT_EQ(objects.back()["frame"], 4);
+    ASSERT_EQ(objects.size(), 6U) << run.out;
+    EXPECT_EQ(objects[4]["frame"], 4);
+    EXPECT_EQ(objects.back()["frame"], 5);
+    EXPECT_TRUE(Contains(objects.back()["fault"], "signal SIGKILL")) << run.out;
 }
 
 } // namespace

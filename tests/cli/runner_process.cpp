@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -29,7 +30,8 @@ std::string ReadAll(std::FILE *file) {
 
 } // namespace
 
-RunnerResult RunRunner(const std::vector<std::string> &arguments) {
+RunnerResult RunRunner(const std::vector<std::string> &arguments,
+                       const std::string &temporaryFolder) {
     std::vector<std::string> words = {FORMICOR_RUNNER};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char *> argv;
@@ -51,6 +53,10 @@ RunnerResult RunRunner(const std::vector<std::string> &arguments) {
             dup2(fileno(err.get()), STDERR_FILENO) < 0 || chdir(FORMICOR_TEST_COLONY_DIR) != 0) {
             _exit(127);
         }
+        if (!temporaryFolder.empty()) {
+            setenv("TMPDIR", temporaryFolder.c_str(), 1);
+        }
+        alarm(60);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -60,6 +66,7 @@ RunnerResult RunRunner(const std::vector<std::string> &arguments) {
         return result;
     }
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.out = ReadAll(out.get());
     result.err = ReadAll(err.get());
     return result;

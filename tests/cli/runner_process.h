@@ -7,13 +7,17 @@ namespace formicor::test {
 
 struct RunnerResult {
     int exitStatus = -1; // -1: did not exit normally
+    int signal = 0;      // the signal that ended it, if one did
     std::string out;
     std::string err;
 };
 
 // Runs formicor-run with these arguments in the test colonies' folder, so
 // that bare file names name test colonies, and collects what it printed.
-RunnerResult RunRunner(const std::vector<std::string> &arguments);
+// With a temporary folder, the runner takes it for the system's. A runner
+// still running after a minute is ended (SIGALRM).
+RunnerResult RunRunner(const std::vector<std::string> &arguments,
+                       const std::string &temporaryFolder = {});
 
 // The lines of a text, without their line breaks.
 std::vector<std::string> Lines(const std::string &text);
