@@ -67,9 +67,10 @@ Options:
                end the run at the first plug-in fault (exit status 3)
   --strict     end the run before any frame when a plug-in file fails to load
                (exit status 2)
-  --no-guard   call plug-ins unguarded, for a debugger or a core dump: a fault
-               ends the process as it would without the runner's guard, and
-               the libraries are loaded in place, untried, with no time limit
+  --no-guard   call plug-ins unguarded and in this process, for a debugger or
+               a core dump: a fault ends the process as it would without the
+               runner's guard, and the libraries are loaded in place, untried,
+               with no time limit
   -h, --help   show this help and exit
 An option's value may also be attached with '=' (--frames=200); "--" ends the
 options.
@@ -113,6 +114,21 @@ one. The libraries are loaded from private copies, so a file may be rebuilt
 while it is in use. Loaded libraries are never unloaded: the system releases
 them at exit.
 
+The match process (Linux): the plug-ins are loaded and called only in a
+process of their own, formicor-match, which this program starts and
+supervises; it prints what the match tells, frame by frame. Whatever a plug-in
+does to that process (exit or _exit, a fault the guard cannot catch, signals
+blocked, a thread of its own that faults, memory exhausted, a hang inside the
+C library), every frame told before is kept (output, JSON, recording), one
+line names where the match was and why it ended, e.g.
+  The match process ended in ExecAI of NAME (team T) at frame F: signal
+  SIGSEGV (Segmentation fault).
+(with --json also as a fault line), and the run ends with exit status 4. A
+match that makes no progress (no plug-in call begun, no frame told) for the
+call time limit and as long again, at least 2 s more, is stopped ("no answer
+within N ms"); with --call-timeout 0 it is never stopped. The private copies
+are kept in a folder of the runner's, removed however the match ends.
+
 Standard error: loading messages, the seed in use, plug-in faults, whatever a
 plug-in prints to standard output and, at the end, the frames run, the wall
 time, frames per second and ant steps per second (ants on the field at the
@@ -124,9 +140,11 @@ In the text output and on standard error, control characters in names and log
 texts are shown escaped (\n, \t, \\, \x1b, \u009b); JSON escapes them itself.
 
 Exit status: 0 after a run (also with failed loads or plug-in faults), 1 when
-the recording could not be written, 2 for a bad command line, with --strict a
-file that failed to load, or a replay file that is damaged, truncated or not a
-replay, 3 for a run ended by --stop-on-fault.
+the recording or the results could not be written (a full disk, say), 2 for a
+bad command line, with --strict a file that failed to load, or a replay file
+that is damaged, truncated or not a replay, 3 for a run ended by
+--stop-on-fault, 4 when the match process ended or was stopped before the run
+was over.
 )";
 
 void PrintSummary(const formicor::cli::RunSummary &summary) {
