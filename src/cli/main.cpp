@@ -27,7 +27,6 @@ constexpr int kLoadFailed = 2;
 constexpr int kStoppedOnFault = 3;
 constexpr int kMatchEnded = 4;
 
-
 constexpr const char *kHelp = R"(Usage: formicor-run [OPTION]... [PLUGIN]...
 Runs a Formicor contest without a window and prints what happens.
 

@@ -1,12 +1,12 @@
 #include "run_loop.h"
 
 #include "core/frame.h"
+#include "core/host/call_site.h"
 #include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "replay/arena_recorder.h"
 #include "replay/arena_snapshot.h"
-#include "core/host/call_site.h"
 
 #include <algorithm>
 #include <array>
@@ -52,9 +52,7 @@ class Run : public EventLogListener {
         report_.Ended(end);
     }
 
-    void LineAppended(const std::string &line) override {
-        report_.LogLine(arena_.StepCount, line);
-    }
+    void LineAppended(const std::string &line) override { report_.LogLine(arena_.StepCount, line); }
     void Cleared() override {}
 
   private:

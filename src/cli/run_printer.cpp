@@ -10,8 +10,8 @@ namespace formicor::cli {
 RunPrinter::RunPrinter(const RunOptions &options, RunOutput &output, std::FILE *results,
                        std::FILE *messages, ProgressLine &progress, bool outputOnTerminal)
     : options_(options), output_(output), results_(results), messages_(messages),
-      progress_(progress),
-      outputOnTerminal_(outputOnTerminal), started_(std::chrono::steady_clock::now()) {}
+      progress_(progress), outputOnTerminal_(outputOnTerminal),
+      started_(std::chrono::steady_clock::now()) {}
 
 void RunPrinter::Begin(uint64_t seed, const std::vector<PluginEntry> &plugins) {
     summary_.seed = seed;

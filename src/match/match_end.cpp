@@ -28,9 +28,9 @@ std::string Where(const CallSite &site, const TeamLabel &label) {
     case PluginCall::None:
         break;
     }
-    std::string where =
-        frame > 0 ? "at frame " + std::to_string(frame) + ", outside any plug-in call"
-                  : std::string("while loading, outside any plug-in call");
+    std::string where = frame > 0
+                            ? "at frame " + std::to_string(frame) + ", outside any plug-in call"
+                            : std::string("while loading, outside any plug-in call");
     if (site.Calls.load(std::memory_order_relaxed) > 0 && team >= 0) {
         where += " (the last call was to " + colony + ")";
     }

@@ -21,8 +21,8 @@ bool MessageSender::Flush() {
     while (written < queued_.size()) {
         // A socket, so that a reader that is gone fails the write instead of
         // raising SIGPIPE.
-        const ssize_t count = send(descriptor_, queued_.data() + written, queued_.size() - written,
-                                   MSG_NOSIGNAL);
+        const ssize_t count =
+            send(descriptor_, queued_.data() + written, queued_.size() - written, MSG_NOSIGNAL);
         if (count < 0 && errno == EINTR) {
             continue;
         }

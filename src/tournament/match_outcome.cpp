@@ -83,6 +83,7 @@ MatchOutcome ParseRunnerOutput(const std::string &jsonLines, int32_t expectedFra
             if (!outcome.culpritSlot) {
                 outcome.culpritSlot = SlotNamedIn(message);
             }
+            outcome.lastFault = message;
         }
     }
     if (!outcome.failed && !begun) {

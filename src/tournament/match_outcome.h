@@ -33,6 +33,8 @@ struct MatchOutcome {
     std::vector<std::string> files; // as the runner printed them, slot order
     std::vector<SlotResult> slots;
     int faults = 0;
+    // The text of the last fault line.
+    std::string lastFault;
 };
 
 // Reads the runner's --json output. Unknown records and fields are ignored.

@@ -8,6 +8,9 @@ namespace formicor::tournament {
 
 namespace {
 
+// The runner's exit status for a match process that ended before its time.
+constexpr int kRunnerMatchEnded = 4;
+
 std::string LastLine(const std::string &text) {
     std::istringstream lines(text);
     std::string line;
@@ -74,6 +77,9 @@ MatchOutcome OutcomeOfProcess(const ProcessResult &process, int32_t frames,
         reason = text.str();
     } else if (!process.exited) {
         reason = "the runner crashed with " + SignalName(process.signal);
+    } else if (process.exitStatus == kRunnerMatchEnded && !outcome.lastFault.empty()) {
+        // The runner names where its match process was and why it ended.
+        reason = outcome.lastFault;
     } else if (process.exitStatus != 0) {
         reason = "the runner exited with status " + std::to_string(process.exitStatus);
         const std::string said = LastLine(process.err);

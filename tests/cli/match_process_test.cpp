@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,21 @@ struct EndingColony {
     const char *cause;
     // Frames 1 to this one completed before the end.
     int completed;
+    // Under the sanitizers the fault is theirs to report (they end the
+    // process with their own abort, from where they caught the fault), and
+    // an exit runs their leak check, which may change its status.
+    bool sanitizerReports = false;
 };
+
+void PrintTo(const EndingColony &colony, std::ostream *out) {
+    *out << colony.file;
+}
+
+#if defined(FORMICOR_SANITIZED)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 class MatchEndTest : public testing::TestWithParam<EndingColony> {};
 
@@ -74,8 +89,10 @@ TEST_P(MatchEndTest, EndIsReportedAfterEveryFrameToldBefore) {
     ASSERT_FALSE(objects.empty()) << run.err;
     const std::string closing = objects.back().value("fault", "");
     EXPECT_TRUE(Contains(closing, "The match process ended ")) << run.out;
-    EXPECT_TRUE(Contains(closing, colony.where)) << closing;
-    EXPECT_TRUE(Contains(closing, colony.cause)) << closing;
+    if (!(kSanitized && colony.sanitizerReports)) {
+        EXPECT_TRUE(Contains(closing, colony.where)) << closing;
+        EXPECT_TRUE(Contains(closing, colony.cause)) << closing;
+    }
     EXPECT_TRUE(Contains(run.err, "formicor-run: " + closing)) << run.err;
     int standings = 0;
     for (const nlohmann::json &object : objects) {
@@ -91,25 +108,24 @@ INSTANTIATE_TEST_SUITE_P(
     Colonies, MatchEndTest,
     testing::Values(
         EndingColony{"fault_exit_in_step.so", 8, "in ExecAI of ExitInStep (team 0) at frame 3",
-                     "exit or _exit called with status 0", 2},
-        EndingColony{"fault_quick_exit_in_step.so", 8,
-                     "in ExecAI of QuickExit (team 0) at frame 3",
+                     "exit or _exit called with status 0", 2, true},
+        EndingColony{"fault_quick_exit_in_step.so", 8, "in ExecAI of QuickExit (team 0) at frame 3",
                      "exit or _exit called with status 0", 2},
         EndingColony{"fault_exit_in_info.so", 8,
                      "in AIInfo of fault_exit_in_info.so (team 0) while loading",
-                     "exit or _exit called with status 0", 0},
+                     "exit or _exit called with status 0", 0, true},
         EndingColony{"fault_second_load.so", 8,
                      "in the start-up code of fault_second_load.so (team 0) while loading",
-                     "signal SIGSEGV", 0},
+                     "signal SIGSEGV", 0, true},
         EndingColony{"fault_default_segv.so", 8, "in ExecAI of DefaultSegv (team 0) at frame 3",
                      "signal SIGSEGV", 2},
         EndingColony{"fault_context_write.so", 8,
                      "at frame 3, outside any plug-in call (the last call was to "
                      "ContextScribbler (team 0))",
-                     "signal SIGSEGV", 2},
+                     "signal SIGSEGV", 2, true},
         // Where the main thread is when the colony's own thread faults is
         // left to chance.
-        EndingColony{"fault_late_thread.so", 200, "", "signal SIGSEGV", 2},
+        EndingColony{"fault_late_thread.so", 200, "", "signal SIGSEGV", 2, true},
         // The guard cannot end these calls: the supervisor stops the match
         // once nothing has moved for the time limit and 2 s more.
         EndingColony{"fault_signals_blocked.so", 8,
@@ -123,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndingColony{"fault_double_free.so", 8,
                      "at frame 3, outside any plug-in call (the last call was to DoubleFree "
                      "(team 0))",
-                     "no answer within 2300 ms", 2}));
+                     "no answer within 2300 ms", 2, true}));
 
 TEST(MatchEndTest, ColonyOutOfMemoryEndsTheMatchOrLeavesItWhole) {
     const RunnerResult run = RunRunner({"--every", "1", "--seed", "1", "--frames", "6",

@@ -65,8 +65,8 @@ TEST(TournamentProcessTest, AFailedMatchIsRecordedWithItsReasonAndTheTournamentG
         std::optional<int> culpritSlot; // in the match of seed 1
     };
     for (const Case &c :
-         {Case{"fault_kill", "300", "the runner crashed with SIGKILL", std::nullopt},
-          Case{"fault_exit", "300", "the runner exited with status 7", std::nullopt},
+         {Case{"fault_kill", "300", "The match process ended in ExecAI of Kill (team ", 1},
+          Case{"fault_exit", "300", "at frame 1: exit or _exit called with status 7", 1},
           Case{"fault_spin", "2", "exceeded the match time limit of 2 s", std::nullopt},
           Case{"c_no_exec", "300", "did not load", 1}}) {
         TemporaryFolder folder;

@@ -45,9 +45,9 @@ std::string copiesFolder;
 
 std::filesystem::path PrivateCopy(const std::filesystem::path &source) {
     std::error_code error;
-    std::filesystem::path folder =
-        copiesFolder.empty() ? std::filesystem::temp_directory_path(error)
-                             : std::filesystem::path(copiesFolder);
+    std::filesystem::path folder = copiesFolder.empty()
+                                       ? std::filesystem::temp_directory_path(error)
+                                       : std::filesystem::path(copiesFolder);
     if (error) {
         return {};
     }
