@@ -13,6 +13,18 @@ samples=$3
 tests=$4
 shift 4
 wine=("$@")
+# Under an emulated CPU a Wine program now and then never ends (seen in
+# wineboot); such a run is bounded and reported as "Wine hung", which the
+# test's wrapper runs once more.
+wine_bound=300
+run_wine() {
+    local status=0
+    timeout -k 10 "$wine_bound" "${wine[@]}" "$@" || status=$?
+    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+        echo "Wine hung: no end within $wine_bound s" >&2
+    fi
+    return "$status"
+}
 options=(--seed 5 --frames 500 --log --every 100)
 out=$windows_build/tests/runner-output
 mkdir -p "$out"
@@ -28,7 +40,7 @@ compare() {
         "$linux_build/bin/formicor-run" "${options[@]}" --record "$out/$label.linux.replay" \
             "${names[@]/%/.so}") >"$out/$label.linux" 2>"$out/$label.linux.err"
     (cd "$windows_folder" &&
-        "${wine[@]}" "$windows_build/bin/formicor-run.exe" "${options[@]}" \
+        run_wine "$windows_build/bin/formicor-run.exe" "${options[@]}" \
             --record "$windows_replay" "${names[@]/%/.dll}") \
         >"$out/$label.windows" 2>"$out/$label.windows.err"
     if [ ! -s "$out/$label.linux" ]; then
@@ -43,7 +55,7 @@ compare() {
     "$linux_build/bin/formicor-run" --replay "$out/$label.windows.replay" --log --every 100 \
         >"$out/$label.windows-replayed-on-linux"
     (cd "$windows_folder" &&
-        "${wine[@]}" "$windows_build/bin/formicor-run.exe" --replay \
+        run_wine "$windows_build/bin/formicor-run.exe" --replay \
             "$(realpath -m --relative-to="$windows_folder" "$out/$label.linux.replay")" \
             --log --every 100) >"$out/$label.linux-replayed-on-windows"
     if ! cmp "$out/$label.windows" "$out/$label.windows-replayed-on-linux" ||

@@ -7,8 +7,10 @@
 # only once it has ended; a server that does not end within a minute is
 # stuck and is killed with its programs. Under an emulated CPU Wine's own
 # server now and then crashes, which its programs report as "wine client
-# error"; such a run is not a verdict on the programs under test and runs once
-# more, on a fresh server. Any other failure counts at once.
+# error", and a Wine program now and then never ends, which the commands
+# bound and report as "Wine hung"; such a run is not a verdict on the programs
+# under test and runs once more, on a fresh server. Any other failure counts
+# at once.
 # Standard error goes to a file, not through a pipe: a Wine process left
 # hanging would hold a pipe open and keep the test from ending. Whatever of
 # the prefix still runs when the command has ended is killed for the same
@@ -29,7 +31,7 @@ for attempt in 1 2; do
     "$@" 2>"$errors"
     status=$?
     cat "$errors" >&2
-    if [ "$status" -eq 0 ] || ! grep -q "wine client error" "$errors"; then
+    if [ "$status" -eq 0 ] || ! grep -q -e "wine client error" -e "Wine hung" "$errors"; then
         break
     fi
     if [ "$attempt" -eq 1 ]; then
