@@ -7,6 +7,7 @@
 #include "core/host/fault_guard.h"
 #include "core/host/plugin_library.h"
 #include "match/match_page.h"
+#include "match/message_pipe.h"
 #include "replay/byte_stream.h"
 
 #include <sys/mman.h>
@@ -62,8 +63,8 @@ int main() {
             reader.emplace(replay::ReplayReader::Open(*options.from));
             fork.emplace(cli::ForkStart{reader->Header(), reader->Seek(*options.at)});
         }
-        match::MessageSender messages(match::kMessageDescriptor);
-        cli::StreamedReport report(messages, [] { EndFor(match::MatchEnding::PipeLost); });
+        match::RingWriter messages(page->Messages);
+        cli::StreamedReport report(messages);
         cli::RunContest(options, report, command.seed, fork ? &*fork : nullptr);
     } catch (const FormatError &error) {
         std::fprintf(stderr, "formicor-match: %s\n", error.what());

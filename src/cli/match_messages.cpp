@@ -1,5 +1,6 @@
 #include "match_messages.h"
 
+#include "match/message_pipe.h"
 #include "replay/byte_stream.h"
 #include "replay/replay_format.h"
 
@@ -121,15 +122,15 @@ void StreamedReport::Begin(uint64_t seed, const std::vector<PluginEntry> &plugin
         out.U8(plugin.loaded ? 1 : 0);
         out.Text(plugin.name);
     }
-    sender_.Queue(out.Bytes());
-    Flush();
+    Queue(out);
+    ring_.Commit();
 }
 
 void StreamedReport::LogLine(int32_t frame, std::string_view line) {
     ByteWriter out = Start(Told::LogLine);
     out.I32(frame);
     out.Text(line);
-    sender_.Queue(out.Bytes());
+    Queue(out);
 }
 
 void StreamedReport::Standings(int32_t frame, const std::vector<ColonyStanding> &colonies) {
@@ -143,56 +144,55 @@ void StreamedReport::Standings(int32_t frame, const std::vector<ColonyStanding> 
         out.I32(colony.energy);
         WriteColonyStatistics(out, colony.statistics);
     }
-    sender_.Queue(out.Bytes());
+    Queue(out);
 }
 
 void StreamedReport::Fault(int32_t frame, std::string_view message) {
     ByteWriter out = Start(Told::Fault);
     out.I32(frame);
     out.Text(message);
-    sender_.Queue(out.Bytes());
+    Queue(out);
 }
 
 void StreamedReport::Message(std::string_view text, bool keepLineBreaks) {
     ByteWriter out = Start(Told::Message);
     out.Text(text);
     out.U8(keepLineBreaks ? 1 : 0);
-    sender_.Queue(out.Bytes());
-    Flush();
+    Queue(out);
+    ring_.Commit();
 }
 
 void StreamedReport::FrameDone(int32_t frame, int64_t antSteps) {
     ByteWriter out = Start(Told::FrameDone);
     out.I32(frame);
     out.U64(static_cast<uint64_t>(antSteps));
-    sender_.Queue(out.Bytes());
-    Flush();
+    Queue(out);
+    ring_.Commit();
 }
 
 void StreamedReport::RecordingBegun(const replay::ReplayHeader &header) {
     ByteWriter out = Start(Told::RecordingBegun);
     replay::WriteHeader(out, header);
-    sender_.Queue(out.Bytes());
+    Queue(out);
 }
 
 void StreamedReport::FrameRecorded(int32_t frame, std::span<const uint8_t> record) {
     ByteWriter out = Start(Told::FrameRecorded);
     out.I32(frame);
     out.Raw(record);
-    sender_.Queue(out.Bytes());
+    Queue(out);
 }
 
 void StreamedReport::Ended(RunEnd end) {
     ByteWriter out = Start(Told::Ended);
     out.U8(static_cast<uint8_t>(end));
-    sender_.Queue(out.Bytes());
-    Flush();
+    Queue(out);
+    ring_.Commit();
 }
 
-void StreamedReport::Flush() {
-    if (!sender_.Flush()) {
-        lost_();
-    }
+void StreamedReport::Queue(const ByteWriter &message) {
+    ring_.Write(match::LengthPrefix(message.Size()));
+    ring_.Write(message.Bytes());
 }
 
 void TellReport(std::span<const uint8_t> message, RunReport &report) {

@@ -3,16 +3,19 @@
 #include "run_options.h"
 #include "run_report.h"
 
-#include "match/message_pipe.h"
+#include "match/shared_ring.h"
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 // What the runner and its match process say to each other: one command that
 // starts the run, then the run told message by message.
+namespace formicor {
+class ByteWriter;
+}
+
 namespace formicor::cli {
 
 struct StartCommand {
@@ -26,13 +29,12 @@ std::vector<uint8_t> EncodeStart(const StartCommand &command);
 // Throws FormatError for bytes that are not a start command.
 StartCommand DecodeStart(std::span<const uint8_t> bytes);
 
-// Tells a run to the supervisor. The messages of a frame go out together
-// when it is done; a message for the user, the start and the end go out at
-// once. When they cannot go out, lost is called (it does not return).
+// Tells a run to the supervisor through the shared ring. The messages of a
+// frame become visible together when it is done; a message for the user, the
+// start and the end at once.
 class StreamedReport : public RunReport {
   public:
-    StreamedReport(match::MessageSender &sender, std::function<void()> lost)
-        : sender_(sender), lost_(std::move(lost)) {}
+    explicit StreamedReport(match::RingWriter &ring) : ring_(ring) {}
 
     void Begin(uint64_t seed, const std::vector<PluginEntry> &plugins) override;
     void LogLine(int32_t frame, std::string_view line) override;
@@ -45,10 +47,9 @@ class StreamedReport : public RunReport {
     void Ended(RunEnd end) override;
 
   private:
-    void Flush();
+    void Queue(const ByteWriter &message);
 
-    match::MessageSender &sender_;
-    std::function<void()> lost_;
+    match::RingWriter &ring_;
 };
 
 // Tells report what one message of a StreamedReport says. Throws

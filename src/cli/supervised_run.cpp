@@ -47,7 +47,12 @@ class Supervision {
                 progress = Clock::now();
                 continue;
             }
-            if (match_.Closed()) {
+            if (match_.Damaged()) {
+                damaged_ = "its messages make no sense";
+                match_.Kill();
+                return;
+            }
+            if (match_.Ended()) {
                 return;
             }
             const uint64_t now = match_.Page().Site.Calls.load(std::memory_order_relaxed);

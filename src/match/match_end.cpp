@@ -46,8 +46,6 @@ std::string Cause(const MatchEndSeen &seen, const MatchPage &page) {
     switch (static_cast<MatchEnding>(page.Ending.load(std::memory_order_acquire))) {
     case MatchEnding::OutOfMemory:
         return "out of memory";
-    case MatchEnding::PipeLost:
-        return "its connection to the program was closed";
     case MatchEnding::Unknown:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/host/call_site.h"
+#include "shared_ring.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,22 +13,20 @@ enum class MatchEnding : int32_t {
     Unknown = 0,
     // An allocation of the program failed.
     OutOfMemory,
-    // Its messages could no longer be written: a plug-in closed the pipe.
-    PipeLost,
 };
 
 // The memory the match process shares with its supervisor: where it stands
-// among the plug-ins' calls, and why it ended itself. The supervisor reads it
-// while the match runs and after it has died.
+// among the plug-ins' calls, why it ended itself, and the messages it tells.
+// The supervisor reads it while the match runs and after it has died.
 struct MatchPage {
     CallSite Site;
     std::atomic<int32_t> Ending{0};
+    SharedRing Messages;
 };
 
-// The descriptors a match process finds open when it starts: the commands
-// it reads, the messages it writes and its shared page.
+// The descriptors a match process finds open when it starts: the socket it
+// reads its commands from and its shared page.
 constexpr int kCommandDescriptor = 3;
-constexpr int kMessageDescriptor = 4;
-constexpr int kPageDescriptor = 5;
+constexpr int kPageDescriptor = 4;
 
 } // namespace formicor::match

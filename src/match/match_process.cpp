@@ -1,13 +1,16 @@
 #include "match_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -26,18 +29,18 @@ std::string SystemError(const std::string &what) {
 // Runs in the forked child: only calls that are safe after fork in a
 // process with threads. Puts each descriptor on its fixed number, then
 // starts the program.
-[[noreturn]] void ExecMatch(const char *program, const int (&descriptors)[3]) {
+[[noreturn]] void ExecMatch(const char *program, const int (&descriptors)[2]) {
     // The match never outlives its supervisor, however that ends.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    int moved[3];
-    for (int k = 0; k < 3; ++k) {
+    int moved[2];
+    for (int k = 0; k < 2; ++k) {
         moved[k] = fcntl(descriptors[k], F_DUPFD_CLOEXEC, 10);
         if (moved[k] < 0) {
             _exit(127);
         }
     }
-    const int fixed[3] = {kCommandDescriptor, kMessageDescriptor, kPageDescriptor};
-    for (int k = 0; k < 3; ++k) {
+    const int fixed[2] = {kCommandDescriptor, kPageDescriptor};
+    for (int k = 0; k < 2; ++k) {
         if (dup2(moved[k], fixed[k]) < 0) {
             _exit(127);
         }
@@ -72,17 +75,10 @@ std::unique_ptr<MatchProcess> MatchProcess::Start(const std::filesystem::path &p
         return nullptr;
     }
     match->page_ = new (mapped) MatchPage;
+    match->ring_.emplace(match->page_->Messages);
     int commands[2];
-    int messages[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0) {
-        error = SystemError("cannot make the match's pipes");
-        close(page);
-        return nullptr;
-    }
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, messages) != 0) {
-        error = SystemError("cannot make the match's pipes");
-        close(commands[0]);
-        close(commands[1]);
+        error = SystemError("cannot make the match's socket");
         close(page);
         return nullptr;
     }
@@ -92,23 +88,21 @@ std::unique_ptr<MatchProcess> MatchProcess::Start(const std::filesystem::path &p
     if (!folderError && mkdtemp(pattern.data()) != nullptr) {
         match->copies_ = pattern;
     }
-    const int childEnds[3] = {commands[1], messages[1], page};
+    const int childEnds[2] = {commands[1], page};
     const pid_t pid = fork();
     if (pid == 0) {
         ExecMatch(path.c_str(), childEnds);
     }
     close(commands[1]);
-    close(messages[1]);
     close(page);
     match->commands_ = commands[0];
-    match->messages_ = messages[0];
     match->sender_ = MessageSender(commands[0]);
-    match->receiver_ = MessageReceiver(messages[0]);
     if (pid < 0) {
         error = SystemError("cannot start " + path);
         return nullptr;
     }
     match->pid_ = pid;
+    match->exitWatch_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     return match;
 }
 
@@ -120,8 +114,8 @@ MatchProcess::~MatchProcess() {
     if (commands_ >= 0) {
         close(commands_);
     }
-    if (messages_ >= 0) {
-        close(messages_);
+    if (exitWatch_ >= 0) {
+        close(exitWatch_);
     }
     if (page_ != nullptr) {
         munmap(page_, sizeof(MatchPage));
@@ -141,20 +135,38 @@ std::optional<std::vector<uint8_t>> MatchProcess::Next(int timeoutMs) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (auto message = receiver_.Next()) {
-            return message;
+        if (!ring_->Drain(messages_.Input())) {
+            damaged_ = true;
         }
-        if (receiver_.Closed()) {
-            return std::nullopt;
+        if (auto message = messages_.Next()) {
+            return message;
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || !receiver_.Wait(static_cast<int>(left.count()))) {
-            if (Clock::now() >= deadline) {
-                return std::nullopt;
-            }
+        if (ended_ || Damaged() || left.count() <= 0) {
+            return std::nullopt;
+        }
+        // The match writes without a system call, so the ring is looked at
+        // a few hundred times a second; an ending is seen at once.
+        if (WaitForEnd(static_cast<int>(std::min<int64_t>(left.count(), 4)))) {
+            ended_ = true; // the ring is drained once more above
         }
     }
+}
+
+bool MatchProcess::WaitForEnd(int timeoutMs) {
+    if (exitWatch_ >= 0) {
+        pollfd ended{exitWatch_, POLLIN, 0};
+        return poll(&ended, 1, timeoutMs) > 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    int status = 0;
+    const pid_t ended = waitpid(pid_, &status, WNOHANG);
+    if (ended == pid_) {
+        end_ = WIFSIGNALED(status) ? ProcessEnd{true, WTERMSIG(status)}
+                                   : ProcessEnd{false, WEXITSTATUS(status)};
+    }
+    return ended != 0;
 }
 
 void MatchProcess::Kill() {

@@ -38,9 +38,11 @@ class MatchProcess {
     // False when the match no longer reads.
     bool Send(std::span<const uint8_t> command);
     // The next message, waiting up to timeoutMs; nothing when the time ran
-    // out or the match closed its end (see Closed).
+    // out, the match has ended and told everything (Ended) or what it wrote
+    // makes no sense (Damaged).
     std::optional<std::vector<uint8_t>> Next(int timeoutMs);
-    bool Closed() const { return receiver_.Closed(); }
+    bool Ended() const { return ended_; }
+    bool Damaged() const { return damaged_ || messages_.Broken(); }
 
     const MatchPage &Page() const { return *page_; }
     const std::filesystem::path &CopiesFolder() const { return copies_; }
@@ -52,13 +54,19 @@ class MatchProcess {
   private:
     MatchProcess() = default;
 
+    // Waits up to timeoutMs for the process to end; true once it has.
+    bool WaitForEnd(int timeoutMs);
+
     pid_t pid_ = -1;
+    int exitWatch_ = -1; // readable once the process has ended
     int commands_ = -1;
-    int messages_ = -1;
     MatchPage *page_ = nullptr;
     std::filesystem::path copies_;
     MessageSender sender_{-1};
-    MessageReceiver receiver_{-1};
+    std::optional<RingReader> ring_;
+    MessageAssembler messages_;
+    bool ended_ = false;
+    bool damaged_ = false;
     std::optional<ProcessEnd> end_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -7,17 +8,40 @@
 
 namespace formicor::match {
 
-// Messages over a stream socket, each a 32-bit little-endian length and its
+// Messages in a byte stream, each a 32-bit little-endian length and its
 // bytes.
 
-// Writes whole messages; queued ones go out together on Flush.
+// The length that goes before a message of size bytes.
+std::array<uint8_t, 4> LengthPrefix(size_t size);
+
+// Cuts whole messages out of the bytes of a stream as they come.
+class MessageAssembler {
+  public:
+    // A message longer than this marks a broken stream.
+    static constexpr uint32_t kLongestMessage = 64U << 20U;
+
+    // Where the stream's next bytes go.
+    std::vector<uint8_t> &Input() { return buffer_; }
+    // The next whole message among the bytes so far.
+    std::optional<std::vector<uint8_t>> Next();
+    // A length past kLongestMessage came: nothing more comes out.
+    bool Broken() const { return broken_; }
+
+  private:
+    std::vector<uint8_t> buffer_;
+    size_t start_ = 0;
+    bool broken_ = false;
+};
+
+// Writes whole messages to a stream socket; queued ones go out together on
+// Flush.
 class MessageSender {
   public:
     explicit MessageSender(int descriptor) : descriptor_(descriptor) {}
 
     void Queue(std::span<const uint8_t> message);
-    // Writes everything queued, waiting while the pipe is full; false when
-    // the pipe is gone (closed, or the reader ended).
+    // Writes everything queued, waiting while the socket is full; false when
+    // it is gone (closed, or the reader ended).
     bool Flush();
 
   private:
@@ -25,27 +49,22 @@ class MessageSender {
     std::vector<uint8_t> queued_;
 };
 
-// Reads whole messages as they arrive, without blocking.
+// Reads whole messages from a stream socket as they arrive.
 class MessageReceiver {
   public:
-    // A message longer than this marks a broken stream.
-    static constexpr uint32_t kLongestMessage = 64U << 20U;
-
     explicit MessageReceiver(int descriptor) : descriptor_(descriptor) {}
 
     // Waits up to timeoutMs (-1: without limit) for bytes or the end of the
     // stream; false when the time ran out with nothing new.
     bool Wait(int timeoutMs);
-    // The next whole message among the bytes read so far.
-    std::optional<std::vector<uint8_t>> Next();
-    // The writer closed its end (or the stream broke); what was read before
+    std::optional<std::vector<uint8_t>> Next() { return messages_.Next(); }
+    // The writer closed its end, or the stream broke; what was read before
     // still comes out of Next.
-    bool Closed() const { return closed_; }
+    bool Closed() const { return closed_ || messages_.Broken(); }
 
   private:
     int descriptor_;
-    std::vector<uint8_t> buffer_;
-    size_t start_ = 0;
+    MessageAssembler messages_;
     bool closed_ = false;
 };
 
