@@ -152,6 +152,15 @@ TEST(MatchEndTest, ColonyOutOfMemoryEndsTheMatchOrLeavesItWhole) {
     }
 }
 
+// The colony closes every descriptor of its process: the output, which only
+// the runner writes, is whole.
+TEST(MatchEndTest, ColonyClosingEveryDescriptorLeavesTheOutputWhole) {
+    const RunnerResult run =
+        RunRunner({"--every", "1", "--seed", "1", "--frames", "6", "runner_descriptor_closer.so"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).size(), 12U) << run.out;
+}
+
 // A disk that is full: the runner says so and does not claim success.
 TEST(RunnerWriteErrorTest, FullOutputEndsWithAMessageAndStatusOne) {
     const std::string command = std::string("cd '") + FORMICOR_TEST_COLONY_DIR + "' && '" +
