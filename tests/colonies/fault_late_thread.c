@@ -1,6 +1,7 @@
 /* Starts a thread of its own in its first step; once the colony has made 30
  * steps in all, that thread writes through a null pointer, outside any call
- * into the colony. */
+ * into the colony. Frames run faster than the thread wakes, so from then on
+ * each step waits for the thread (up to 5 s): the run cannot end first. */
 #include <formicor/plugin_api.h>
 
 #include <pthread.h>
@@ -26,7 +27,12 @@ FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL ExecAI(TAntApi api, TAntMemory *memory
     pthread_t thread;
     (void)api;
     (void)memory;
-    __atomic_add_fetch(&steps, 1, __ATOMIC_RELEASE);
+    const struct timespec millisecond = {0, 1000000};
+    if (__atomic_add_fetch(&steps, 1, __ATOMIC_RELEASE) >= 30) {
+        for (int waited = 0; waited < 5000; ++waited) {
+            nanosleep(&millisecond, 0);
+        }
+    }
     if (!started) {
         started = 1;
         if (pthread_create(&thread, 0, FaultLater, 0) == 0) {
