@@ -55,9 +55,9 @@ struct EndingColony {
     const char *cause;
     // Frames 1 to this one completed before the end.
     int completed;
-    // Under the sanitizers the fault is theirs to report (they end the
-    // process with their own abort, from where they caught the fault), and
-    // an exit runs their leak check, which may change its status.
+    // Under the sanitizers the fault is theirs: they report it, slowly, and
+    // end the process with their own abort from where they caught it, or the
+    // time limit ends the call first; an exit runs their leak check.
     bool sanitizerReports = false;
 };
 
@@ -75,6 +75,9 @@ class MatchEndTest : public testing::TestWithParam<EndingColony> {};
 
 TEST_P(MatchEndTest, EndIsReportedAfterEveryFrameToldBefore) {
     const EndingColony &colony = GetParam();
+    if (kSanitized && colony.sanitizerReports) {
+        GTEST_SKIP() << "the sanitizers take this fault themselves";
+    }
     const OwnTemporaryFolder temporary;
     const RunnerResult run = RunRunner({"--json", "--every", "1", "--seed", "1", "--frames",
                                         std::to_string(colony.frames), "--call-timeout", "300",
@@ -89,10 +92,8 @@ TEST_P(MatchEndTest, EndIsReportedAfterEveryFrameToldBefore) {
     ASSERT_FALSE(objects.empty()) << run.err;
     const std::string closing = objects.back().value("fault", "");
     EXPECT_TRUE(Contains(closing, "The match process ended ")) << run.out;
-    if (!(kSanitized && colony.sanitizerReports)) {
-        EXPECT_TRUE(Contains(closing, colony.where)) << closing;
-        EXPECT_TRUE(Contains(closing, colony.cause)) << closing;
-    }
+    EXPECT_TRUE(Contains(closing, colony.where)) << closing;
+    EXPECT_TRUE(Contains(closing, colony.cause)) << closing;
     EXPECT_TRUE(Contains(run.err, "formicor-run: " + closing)) << run.err;
     int standings = 0;
     for (const nlohmann::json &object : objects) {
