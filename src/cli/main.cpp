@@ -60,7 +60,7 @@ Options:
                end a plug-in call that has not returned after MS milliseconds
                as a plug-in fault (default 2000; 0: no limit); the same limit
                bounds a library's start-up code while it is loaded. On
-               Windows no call is ended: the limit only sets when a match
+               Windows no call is ended: the limit only decides when a match
                that makes no progress is stopped (see The match process)
   --stop-on-fault
                end the run at the first plug-in fault (exit status 3)
