@@ -1,8 +1,9 @@
 #!/bin/bash
 # Colonies that end or freeze the Windows match process: abort() (a failed
 # assert) in the ant's third step, an endless loop in its second, exit(0) in
-# its third. The runner, under Wine, keeps every frame told before, closes
-# with one line that names the colony, the call, the frame and the cause (as
+# its third, and a write over the program's ant that crashes the program
+# after the call. The runner, under Wine, keeps every frame told before,
+# closes with one line that names where the match was and why it ended (as
 # the last JSON line and on standard error) and ends with exit status 4.
 # Usage: check_match_end.sh WINDOWS_BUILD WINE...
 # WINE...: the command that runs a Windows program.
@@ -16,10 +17,10 @@ wine_bound=300
 out=$windows_build/tests/match-end
 mkdir -p "$out"
 
-# check COLONY COMPLETED CLOSING: frames 1 to COMPLETED are told, then the
-# match ends in frame COMPLETED + 1 with the line CLOSING.
+# check COLONY COMPLETED FRAME CLOSING: frames 1 to COMPLETED are told, then
+# the closing line at FRAME. CLOSING is a pattern: '*' stands for any text.
 check() {
-    local colony=$1 completed=$2 closing=$3 status=0
+    local colony=$1 completed=$2 frame=$3 closing=$4 status=0
     (cd "$windows_build/test-colonies" &&
         timeout -k 10 "$wine_bound" "${wine[@]}" "$windows_build/bin/formicor-run.exe" \
             --json --every 1 --seed 1 --frames 6 --call-timeout 300 "$colony.dll") \
@@ -41,14 +42,23 @@ check() {
         echo "$colony: standings of frames '$frames', not '$expected '" >&2
         failed=1
     fi
-    local last
+    local last want="{\"frame\": $frame, \"fault\": \"$closing\"}"
     last=$(tail -n 1 "$out/$colony.out")
-    if [ "$last" != "{\"frame\": $((completed + 1)), \"fault\": \"$closing\"}" ]; then
+    # shellcheck disable=SC2053 # want is a pattern
+    if [[ $last != $want ]]; then
         echo "$colony: the last line is not the closing line: $last" >&2
         failed=1
     fi
     # Standard error is text: its lines end in "\r\n" on Windows.
-    if ! tr -d '\r' <"$out/$colony.err" | grep -qxF "formicor-run: $closing"; then
+    local line said=0
+    want="formicor-run: $closing"
+    while IFS= read -r line; do
+        # shellcheck disable=SC2053
+        if [[ $line == $want ]]; then
+            said=1
+        fi
+    done < <(tr -d '\r' <"$out/$colony.err")
+    if [ "$said" -eq 0 ]; then
         echo "$colony: standard error does not close with: $closing" >&2
         failed=1
     fi
@@ -56,15 +66,18 @@ check() {
         cat "$out/$colony.out" "$out/$colony.err" >&2
         return 1
     fi
-    echo "$colony: $completed frames, then: $closing"
+    echo "$colony: $completed frames, then: $(tail -n 1 "$out/$colony.out")"
 }
 
 status=0
-check runner_abort 2 \
+check runner_abort 2 3 \
     "The match process ended in ExecAI of Asserter (team 0) at frame 3: abort() called." ||
     status=1
-check runner_hang 1 "The match process ended in ExecAI of Spinner (team 0) at frame 2: no answer \
-within 2300 ms, so it was stopped." || status=1
-check fault_exit_in_step 2 "The match process ended in ExecAI of ExitInStep (team 0) at frame 3: \
-exit or _exit called with status 0." || status=1
+check runner_hang 1 2 "The match process ended in ExecAI of Spinner (team 0) at frame 2: no \
+answer within 2300 ms, so it was stopped." || status=1
+check fault_exit_in_step 2 3 "The match process ended in ExecAI of ExitInStep (team 0) at frame \
+3: exit or _exit called with status 0." || status=1
+# The exception depends on where the bad pointer is followed.
+check fault_context_write 3 3 "The match process ended at frame 3, outside any plug-in call (the \
+last call was to ContextScribbler (team 0)): exception EXCEPTION_* (*)." || status=1
 exit $status
