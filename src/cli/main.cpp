@@ -10,9 +10,7 @@
 #include "run_printer.h"
 
 #include "core/world/random_source.h"
-#ifndef _WIN32
 #include "supervised_run.h"
-#endif
 
 #include <cstdio>
 #include <optional>
@@ -61,7 +59,9 @@ Options:
   --call-timeout MS
                end a plug-in call that has not returned after MS milliseconds
                as a plug-in fault (default 2000; 0: no limit); the same limit
-               bounds a library's start-up code while it is loaded
+               bounds a library's start-up code while it is loaded. On
+               Windows no call is ended: the limit only decides when a match
+               that makes no progress is stopped (see The match process)
   --stop-on-fault
                end the run at the first plug-in fault (exit status 3)
   --strict     end the run before any frame when a plug-in file fails to load
@@ -112,21 +112,29 @@ process), or a file that is not a regular file, fails to load like a missing
 one. The libraries are loaded from private copies, so a file may be rebuilt
 while it is in use. Loaded libraries are never unloaded: the system releases
 them at exit.
+On Windows the fault signals are the structured exceptions
+(EXCEPTION_ACCESS_VIOLATION and the others); abort(), a failed assert and a
+call past the time limit are no plug-in faults there but end the match
+process, and libraries are loaded in place, untried: start-up code that
+aborts, exits or hangs ends the match process too.
 
-The match process (Linux): the plug-ins are loaded and called only in a
-process of their own, formicor-match, which this program starts and
-supervises; it prints what the match tells, frame by frame. Whatever a plug-in
-does to that process (exit or _exit, a fault the guard cannot catch, signals
-blocked, a thread of its own that faults, memory exhausted, a hang inside the
-C library), every frame told before is kept (output, JSON, recording), one
-line names where the match was and why it ended, e.g.
+The match process: the plug-ins are loaded and called only in a process of
+their own, formicor-match, which this program starts and supervises; it prints
+what the match tells, frame by frame. Whatever a plug-in does to that process
+(exit or _exit, a fault the guard cannot catch, signals blocked, a thread of
+its own that faults, memory exhausted, a hang inside the C library; on Windows
+also abort() and a call that never returns), every frame told before is kept
+(output, JSON, recording), one line names where the match was and why it
+ended, e.g.
   The match process ended in ExecAI of NAME (team T) at frame F: signal
   SIGSEGV (Segmentation fault).
+  (on Windows: ... at frame F: abort() called.)
 (with --json also as a fault line), and the run ends with exit status 4. A
 match that makes no progress (no plug-in call begun, no frame told) for the
 call time limit and as long again, at least 2 s more, is stopped ("no answer
-within N ms"); with --call-timeout 0 it is never stopped. The private copies
-are kept in a folder of the runner's, removed however the match ends.
+within N ms"); with --call-timeout 0 it is never stopped. The match never
+outlives this program. On Linux the private copies are kept in a folder of the
+runner's, removed however the match ends.
 
 Standard error: loading messages, the seed in use, plug-in faults, whatever a
 plug-in prints to standard output and, at the end, the frames run, the wall
@@ -216,14 +224,11 @@ int main(int argc, char **argv) {
     RunPrinter printer(run, *output, results, stderr, progress, IsTerminal(results));
     const uint64_t seed =
         forkFrame != nullptr ? reader->Header().Seed : run.seed.value_or(formicor::ClockSeed());
-#ifndef _WIN32
     // The colonies run in a match process of their own, unless the user
     // asked for them in this one (for a debugger).
     if (!run.noGuard) {
         RunSupervised(run, seed, printer);
-    } else
-#endif
-    {
+    } else {
         std::optional<ForkStart> fork;
         if (forkFrame != nullptr) {
             fork.emplace(ForkStart{reader->Header(), *forkFrame});

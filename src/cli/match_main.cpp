@@ -6,14 +6,13 @@
 
 #include "core/host/fault_guard.h"
 #include "core/host/plugin_library.h"
+#include "match/inherited_ends.h"
 #include "match/match_page.h"
 #include "match/message_pipe.h"
 #include "replay/byte_stream.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <optional>
 
@@ -24,25 +23,24 @@ formicor::match::MatchPage *page = nullptr;
 // Ends the process for a reason the supervisor reads from the page.
 [[noreturn]] void EndFor(formicor::match::MatchEnding ending) {
     page->Ending.store(static_cast<int32_t>(ending), std::memory_order_release);
-    _exit(1);
+    std::_Exit(1);
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
     using namespace formicor;
-    void *mapped = mmap(nullptr, sizeof(match::MatchPage), PROT_READ | PROT_WRITE, MAP_SHARED,
-                        match::kPageDescriptor, 0);
-    if (mapped == MAP_FAILED) {
+    const std::optional<match::InheritedEnds> ends = match::TakeInheritedEnds(argc, argv);
+    if (!ends) {
         std::fputs("formicor-match: runs only when started by formicor-run\n", stderr);
         return 2;
     }
-    close(match::kPageDescriptor);
-    page = static_cast<match::MatchPage *>(mapped);
+    page = ends->page;
+    match::ReportEndingsIn(*page);
     KeepCallSiteIn(page->Site);
     std::set_new_handler([] { EndFor(match::MatchEnding::OutOfMemory); });
 
-    match::MessageReceiver commands(match::kCommandDescriptor);
+    match::MessageReceiver commands(ends->commands);
     std::optional<std::vector<uint8_t>> start;
     while (!(start = commands.Next()) && !commands.Closed()) {
         commands.Wait(-1);

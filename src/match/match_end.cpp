@@ -1,17 +1,10 @@
 #include "match_end.h"
 
-#include <cstring>
+#include "signal_text.h"
 
 namespace formicor::match {
 
 namespace {
-
-std::string SignalText(int signal) {
-    const char *name = sigabbrev_np(signal);
-    return std::string("signal ") +
-           (name != nullptr ? std::string("SIG") + name : std::to_string(signal)) + " (" +
-           strsignal(signal) + ")";
-}
 
 std::string Where(const CallSite &site, const TeamLabel &label) {
     const int32_t team = site.Team.load(std::memory_order_relaxed);
@@ -46,6 +39,8 @@ std::string Cause(const MatchEndSeen &seen, const MatchPage &page) {
     switch (static_cast<MatchEnding>(page.Ending.load(std::memory_order_acquire))) {
     case MatchEnding::OutOfMemory:
         return "out of memory";
+    case MatchEnding::Aborted:
+        return "abort() called";
     case MatchEnding::Unknown:
         break;
     }

@@ -13,6 +13,10 @@ enum class MatchEnding : int32_t {
     Unknown = 0,
     // An allocation of the program failed.
     OutOfMemory,
+    // abort() was called (Windows, where the C runtime's abort ends the
+    // process with exit status 3, as exit(3) would: on POSIX the signal
+    // tells).
+    Aborted,
 };
 
 // The memory the match process shares with its supervisor: where it stands
@@ -24,8 +28,9 @@ struct MatchPage {
     SharedRing Messages;
 };
 
-// The descriptors a match process finds open when it starts: the socket it
-// reads its commands from and its shared page.
+// The descriptors a POSIX match process finds open when it starts: the socket
+// it reads its commands from and its shared page. (A Windows match process is
+// told its handles on its command line.)
 constexpr int kCommandDescriptor = 3;
 constexpr int kPageDescriptor = 4;
 

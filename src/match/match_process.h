@@ -3,8 +3,6 @@
 #include "match_page.h"
 #include "message_pipe.h"
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,20 +13,23 @@
 
 namespace formicor::match {
 
-// How a process ended: by exit(status), or by a signal.
+// How a process ended: by exit(status), or as the system ended it, by a
+// signal (POSIX) or an exception nobody handled (Windows, where code is the
+// exception's code).
 struct ProcessEnd {
     bool signaled = false;
-    int code = 0; // the exit status or the signal
+    int code = 0; // the exit status, the signal or the exception code
 };
 
 // A match process seen from its supervisor: started from a program file, fed
-// commands, read message by message. The supervisor owns the folder the match
-// keeps its private copies of libraries in and removes it whatever happens.
-// The process is killed and reaped when this goes, if it still runs.
+// commands, read message by message. On POSIX the supervisor owns the folder
+// the match keeps its private copies of libraries in and removes it whatever
+// happens. The process is killed and reaped when this goes, if it still runs,
+// and never outlives the supervisor.
 class MatchProcess {
   public:
-    // Starts program with the pipes and the shared page; nullptr with the
-    // reason in error when it cannot.
+    // Starts program with the command stream and the shared page; nullptr
+    // with the reason in error when it cannot.
     static std::unique_ptr<MatchProcess> Start(const std::filesystem::path &program,
                                                std::string &error);
     ~MatchProcess();
@@ -45,6 +46,7 @@ class MatchProcess {
     bool Damaged() const { return damaged_ || messages_.Broken(); }
 
     const MatchPage &Page() const { return *page_; }
+    // Empty where the libraries need no private copies (Windows).
     const std::filesystem::path &CopiesFolder() const { return copies_; }
 
     void Kill();
@@ -52,14 +54,16 @@ class MatchProcess {
     ProcessEnd Reap(int timeoutMs);
 
   private:
-    MatchProcess() = default;
+    // The system's side: the process, the page's mapping and the ends of the
+    // command stream (match_process_posix.cpp, match_process_win32.cpp).
+    struct System;
+
+    MatchProcess();
 
     // Waits up to timeoutMs for the process to end; true once it has.
     bool WaitForEnd(int timeoutMs);
 
-    pid_t pid_ = -1;
-    int exitWatch_ = -1; // readable once the process has ended
-    int commands_ = -1;
+    std::unique_ptr<System> system_;
     MatchPage *page_ = nullptr;
     std::filesystem::path copies_;
     MessageSender sender_{-1};
@@ -70,7 +74,8 @@ class MatchProcess {
     std::optional<ProcessEnd> end_;
 };
 
-// The match program installed beside the running program.
+// The match program installed beside the running program, by its name
+// without the platform's program suffix.
 std::filesystem::path MatchProgramBeside(const char *name);
 
 } // namespace formicor::match

@@ -1,11 +1,5 @@
 #include "message_pipe.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace formicor::match {
 
 std::array<uint8_t, 4> LengthPrefix(size_t size) {
@@ -50,49 +44,23 @@ void MessageSender::Queue(std::span<const uint8_t> message) {
 }
 
 bool MessageSender::Flush() {
-    size_t written = 0;
-    while (written < queued_.size()) {
-        // A socket, so that a reader that is gone fails the write instead of
-        // raising SIGPIPE.
-        const ssize_t count =
-            send(descriptor_, queued_.data() + written, queued_.size() - written, MSG_NOSIGNAL);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            queued_.clear();
-            return false;
-        }
-        written += static_cast<size_t>(count);
-    }
+    const bool written = WriteAll(queued_);
     queued_.clear();
-    return true;
+    return written;
 }
 
 bool MessageReceiver::Wait(int timeoutMs) {
     if (Closed()) {
         return true;
     }
-    pollfd ready{descriptor_, POLLIN, 0};
-    const int polled = poll(&ready, 1, timeoutMs);
-    if (polled < 0) {
-        closed_ = errno != EINTR;
-        return closed_;
-    }
-    if (polled == 0) {
-        return false;
-    }
     uint8_t bytes[65536];
-    const ssize_t count = read(descriptor_, bytes, sizeof bytes);
-    if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
-        return false;
-    }
-    if (count <= 0) {
+    const int64_t count = ReadSome(bytes, timeoutMs);
+    if (count < 0) {
         closed_ = true;
         return true;
     }
     messages_.Input().insert(messages_.Input().end(), bytes, bytes + count);
-    return true;
+    return count > 0;
 }
 
 } // namespace formicor::match

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,6 +11,12 @@ namespace formicor::match {
 
 // Messages in a byte stream, each a 32-bit little-endian length and its
 // bytes.
+
+// One end of the stream between the runner and its match: a socket's
+// descriptor on POSIX, an anonymous pipe's HANDLE on Windows. Reading and
+// writing it are the platform's (message_pipe_posix.cpp,
+// message_pipe_win32.cpp).
+using StreamHandle = std::intptr_t;
 
 // The length that goes before a message of size bytes.
 std::array<uint8_t, 4> LengthPrefix(size_t size);
@@ -33,26 +40,28 @@ class MessageAssembler {
     bool broken_ = false;
 };
 
-// Writes whole messages to a stream socket; queued ones go out together on
-// Flush.
+// Writes whole messages to a stream; queued ones go out together on Flush.
 class MessageSender {
   public:
-    explicit MessageSender(int descriptor) : descriptor_(descriptor) {}
+    explicit MessageSender(StreamHandle stream) : stream_(stream) {}
 
     void Queue(std::span<const uint8_t> message);
-    // Writes everything queued, waiting while the socket is full; false when
+    // Writes everything queued, waiting while the stream is full; false when
     // it is gone (closed, or the reader ended).
     bool Flush();
 
   private:
-    int descriptor_;
+    // Writes bytes, waiting while the stream is full; false when it is gone.
+    bool WriteAll(std::span<const uint8_t> bytes);
+
+    StreamHandle stream_;
     std::vector<uint8_t> queued_;
 };
 
-// Reads whole messages from a stream socket as they arrive.
+// Reads whole messages from a stream as they arrive.
 class MessageReceiver {
   public:
-    explicit MessageReceiver(int descriptor) : descriptor_(descriptor) {}
+    explicit MessageReceiver(StreamHandle stream) : stream_(stream) {}
 
     // Waits up to timeoutMs (-1: without limit) for bytes or the end of the
     // stream; false when the time ran out with nothing new.
@@ -63,7 +72,12 @@ class MessageReceiver {
     bool Closed() const { return closed_ || messages_.Broken(); }
 
   private:
-    int descriptor_;
+    // Reads into bytes what arrives within timeoutMs (-1: without limit):
+    // the count read, 0 when nothing came in time, -1 at the end of the
+    // stream.
+    int64_t ReadSome(std::span<uint8_t> bytes, int timeoutMs);
+
+    StreamHandle stream_;
     MessageAssembler messages_;
     bool closed_ = false;
 };

@@ -1,4 +1,5 @@
 #include "core/host/fault_guard.h"
+#include "core/host/windows_exception.h"
 
 #include <windows.h>
 
@@ -50,31 +51,6 @@ EXCEPTION_DISPOSITION __cdecl OnUnhandledException(EXCEPTION_RECORD *record, voi
     __builtin_longjmp(frame->resume, 1);
 }
 
-struct ExceptionName {
-    DWORD code;
-    const char *text;
-};
-
-constexpr ExceptionName kExceptionNames[] = {
-    {EXCEPTION_ACCESS_VIOLATION, "EXCEPTION_ACCESS_VIOLATION (invalid memory access)"},
-    {EXCEPTION_IN_PAGE_ERROR, "EXCEPTION_IN_PAGE_ERROR (invalid memory access)"},
-    {EXCEPTION_DATATYPE_MISALIGNMENT, "EXCEPTION_DATATYPE_MISALIGNMENT (misaligned memory access)"},
-    {EXCEPTION_ARRAY_BOUNDS_EXCEEDED, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED (array bounds exceeded)"},
-    {EXCEPTION_STACK_OVERFLOW, "EXCEPTION_STACK_OVERFLOW (stack overflow)"},
-    {EXCEPTION_INT_DIVIDE_BY_ZERO, "EXCEPTION_INT_DIVIDE_BY_ZERO (integer division by zero)"},
-    {EXCEPTION_INT_OVERFLOW, "EXCEPTION_INT_OVERFLOW (integer overflow)"},
-    {EXCEPTION_FLT_DIVIDE_BY_ZERO, "EXCEPTION_FLT_DIVIDE_BY_ZERO (floating-point fault)"},
-    {EXCEPTION_FLT_INVALID_OPERATION, "EXCEPTION_FLT_INVALID_OPERATION (floating-point fault)"},
-    {EXCEPTION_FLT_OVERFLOW, "EXCEPTION_FLT_OVERFLOW (floating-point fault)"},
-    {EXCEPTION_FLT_UNDERFLOW, "EXCEPTION_FLT_UNDERFLOW (floating-point fault)"},
-    {EXCEPTION_FLT_INEXACT_RESULT, "EXCEPTION_FLT_INEXACT_RESULT (floating-point fault)"},
-    {EXCEPTION_FLT_DENORMAL_OPERAND, "EXCEPTION_FLT_DENORMAL_OPERAND (floating-point fault)"},
-    {EXCEPTION_FLT_STACK_CHECK, "EXCEPTION_FLT_STACK_CHECK (floating-point fault)"},
-    {EXCEPTION_ILLEGAL_INSTRUCTION, "EXCEPTION_ILLEGAL_INSTRUCTION (illegal instruction)"},
-    {EXCEPTION_PRIV_INSTRUCTION, "EXCEPTION_PRIV_INSTRUCTION (privileged instruction)"},
-    {EXCEPTION_BREAKPOINT, "EXCEPTION_BREAKPOINT (breakpoint)"},
-};
-
 // Raised by FailGuardedCall; hostFailure holds its description.
 constexpr DWORD kFailedByHost = 0xE0464D31;
 thread_local const char *hostFailure = nullptr;
@@ -84,10 +60,8 @@ std::string ExceptionDescription(DWORD code) {
     if (code == kFailedByHost && hostFailure != nullptr) {
         return hostFailure;
     }
-    for (const ExceptionName &name : kExceptionNames) {
-        if (name.code == code) {
-            return std::string("exception ") + name.text;
-        }
+    if (const char *name = WindowsExceptionName(code)) {
+        return std::string("exception ") + name;
     }
     char text[64];
     std::snprintf(text, sizeof text, "exception 0x%08lX (raised by the plug-in's runtime)",
