@@ -50,6 +50,32 @@ configure_in "$windows_build" -S "$root" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
 cmake --build "$windows_build" -j "$jobs" --target formicor-run formicor_windows_tests \
     formicor_win32 formicor_win32app_tests formicor_window_picture formicor_close_window
 
+# The Wine prefix, made before any test and checked by running a program in
+# it. Under an emulated CPU its first boot now and then hangs or leaves a
+# prefix that cannot start programs ("could not load kernel32.dll"); such a
+# prefix is removed and made again.
+prefix=$windows_build/wine-prefix
+wine_run=("$root/tests/windows/run_under_wine.sh" "$prefix")
+for attempt in 1 2 3 4; do
+    said=""
+    if [ -d "$prefix" ]; then
+        said=$(timeout -k 10 300 bash "${wine_run[@]}" cmd /c echo ready 2>/dev/null || true)
+    fi
+    if [[ $said == *ready* ]]; then
+        break
+    fi
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    if [ "$attempt" -eq 4 ]; then
+        echo "could not make a working Wine prefix in $prefix" >&2
+        exit 1
+    fi
+    echo "making the Wine prefix $prefix (attempt $attempt)" >&2
+    rm -rf "$prefix"
+    timeout -k 10 600 bash "${wine_run[@]}" wineboot --init >/dev/null 2>&1 || true
+    WINEPREFIX=$prefix timeout 120 wineserver -w || WINEPREFIX=$prefix wineserver -k || true
+done
+WINEPREFIX=$prefix timeout 60 wineserver -w || WINEPREFIX=$prefix wineserver -k || true
+
 status=0
 ctest --test-dir "$windows_build/tests/windows" --output-on-failure --no-tests=error || status=$?
 # A server left stuck by a failed test is killed with its programs.
