@@ -1,6 +1,7 @@
 # What `cmake --install` lays out under the prefix:
 #   lib/formicor/                 the programs (formicor-match among them, the
-#                                 runner's match process) and the sample colonies:
+#                                 match process of the runner and the window)
+#                                 and the sample colonies:
 #                                 the window lists the plug-ins of its own folder
 #   bin/formicor, bin/formicor-run, bin/formicor-tournament
 #                                 symbolic links into lib/formicor
@@ -25,8 +26,8 @@ endforeach()
 
 install(TARGETS ${FORMICOR_INSTALLED_PROGRAMS} EXPORT FormicorTargets
     RUNTIME DESTINATION ${FORMICOR_INSTALL_PROGRAM_DIR})
-# The runner's match process, found beside the runner; nobody starts it by
-# hand, so it gets no link in bin/.
+# The match process of the runner and the window, found beside them; nobody
+# starts it by hand, so it gets no link in bin/.
 if(TARGET formicor-match)
     install(TARGETS formicor-match RUNTIME DESTINATION ${FORMICOR_INSTALL_PROGRAM_DIR})
 endif()

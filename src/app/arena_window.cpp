@@ -208,7 +208,8 @@ void TfrmArena::ShowFrame(const FrameReport &report) {
     if (report.Faulted()) {
         return;
     }
-    rtfColonies->SetLines(BuildColonyPanelText(contest_->CurrentArena(), report.ColonyTotals));
+    rtfColonies->SetLines(BuildColonyPanelText(contest_->CurrentArena(), report.ColonyTotals,
+                                               contest_->PlayingTeams()));
     pbxField->repaint();
     RefreshInspectorUnderPointer();
 }

@@ -1,12 +1,15 @@
-// formicor-match: the process that runs formicor-run's contest. It loads the
-// colonies and calls them; the runner that started it supervises it, prints
-// what it tells and says why it ended if it ends before its time.
+// formicor-match: the process that runs formicor-run's contest, or the
+// contest behind a window. It loads the colonies and calls them; the program
+// that started it supervises it, shows what it tells and says why it ended if
+// it ends before its time.
 #include "match_messages.h"
 #include "run_loop.h"
 
 #include "core/host/fault_guard.h"
 #include "core/host/plugin_library.h"
+#include "contest/contest_server.h"
 #include "match/inherited_ends.h"
+#include "match/match_kind.h"
 #include "match/match_page.h"
 #include "match/message_pipe.h"
 #include "replay/byte_stream.h"
@@ -49,6 +52,11 @@ int main(int argc, char **argv) {
         return 0;
     }
     try {
+        match::RingWriter messages(page->Messages);
+        if (!start->empty() && (*start)[0] == static_cast<uint8_t>(match::MatchKind::Contest)) {
+            ServeContest(*start, commands, messages);
+            return 0;
+        }
         const cli::StartCommand command = cli::DecodeStart(*start);
         const cli::RunOptions &options = command.options;
         SetCallTimeLimit(options.callTimeout);
@@ -61,7 +69,6 @@ int main(int argc, char **argv) {
             reader.emplace(replay::ReplayReader::Open(*options.from));
             fork.emplace(cli::ForkStart{reader->Header(), reader->Seek(*options.at)});
         }
-        match::RingWriter messages(page->Messages);
         cli::StreamedReport report(messages);
         cli::RunContest(options, report, command.seed, fork ? &*fork : nullptr);
     } catch (const FormatError &error) {

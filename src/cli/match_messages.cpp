@@ -1,5 +1,6 @@
 #include "match_messages.h"
 
+#include "match/match_kind.h"
 #include "match/message_pipe.h"
 #include "replay/byte_stream.h"
 #include "replay/replay_format.h"
@@ -65,6 +66,7 @@ ByteWriter Start(Told kind) {
 std::vector<uint8_t> EncodeStart(const StartCommand &command) {
     const RunOptions &options = command.options;
     ByteWriter out;
+    out.U8(static_cast<uint8_t>(match::MatchKind::Run));
     out.U64(command.seed);
     out.Text(command.copiesFolder);
     out.I32(options.frames);
@@ -85,6 +87,9 @@ std::vector<uint8_t> EncodeStart(const StartCommand &command) {
 
 StartCommand DecodeStart(std::span<const uint8_t> bytes) {
     ByteReader in(bytes, "start command");
+    if (in.U8() != static_cast<uint8_t>(match::MatchKind::Run)) {
+        in.Fail("it starts no run");
+    }
     StartCommand command;
     RunOptions &options = command.options;
     command.seed = in.U64();

@@ -82,12 +82,10 @@ class Supervision {
         seen.process = match_.Reap(2000);
         seen.noAnswer = noAnswer_;
         seen.noAnswerMs = bound_;
-        std::string text = DescribeMatchEnd(seen, match_.Page(), [this](int32_t team) {
+        seen.damaged = damaged_;
+        const std::string text = DescribeMatchEnd(seen, match_.Page(), [this](int32_t team) {
             return printer_.TeamLabel(team, options_.plugins);
         });
-        if (!damaged_.empty()) {
-            text = "The match process sent a damaged message (" + damaged_ + "); it was stopped.";
-        }
         printer_.Message(text, false);
         const CallSite &site = match_.Page().Site;
         printer_.Fault(std::max(site.Frame.load(std::memory_order_relaxed), 0), text);

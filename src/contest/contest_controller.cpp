@@ -1,10 +1,16 @@
 #include "contest_controller.h"
 
+#include "contest_link.h"
+#include "contest_messages.h"
 #include "core/frame.h"
-#include "core/host/message_sink.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
+#include "core/world/invalid_world.h"
 #include "replay/arena_recorder.h"
+#include "replay/arena_snapshot.h"
+#include "replay/frame_record.h"
+#include "replay/replay_format.h"
+#include "replay/replay_writer.h"
 #include "view/contest_history.h"
 
 #include <algorithm>
@@ -18,32 +24,21 @@ namespace {
 // frames are let go, so a saved replay then starts later.
 constexpr size_t kRecordingMemoryBound = 64U << 20U;
 
-// Hands the core's loading messages to the controller's message boxes.
-class LoadMessages : public MessageSink {
-  public:
-    explicit LoadMessages(ContestController &contest) : contest_(contest) {}
-    void ShowMessage(const std::string &text) override {
-        contest_.ShowMessage(MessageKind::Error, text);
-    }
-
-  private:
-    ContestController &contest_;
-};
-
 } // namespace
 
 ContestController::ContestController(ContestEvents &events, std::filesystem::path pluginFolder,
                                      uint64_t seed)
     : events_(events), pluginFolder_(std::move(pluginFolder)), seed_(seed),
-      arena_(std::make_unique<Arena>(slots_, seed)), history_(std::make_unique<ContestHistory>()) {
+      arena_(std::make_unique<Arena>(slots_, seed)), shown_(std::make_unique<replay::ReplayFrame>()),
+      history_(std::make_unique<ContestHistory>()) {
+    shown_->Info.Frame = -1;
     GenerateNew(*arena_);
     ResetHistory();
-    StartRecording();
+    RecordLocally();
 }
 
 ContestController::~ContestController() {
-    arena_.reset();
-    UnloadSlots(slots_);
+    link_.reset();
 }
 
 std::string ContestController::Caption() const {
@@ -117,13 +112,13 @@ void ContestController::PauseAfterFault() {
 // which the frame has set before any plug-in runs; the frames then stay
 // paused until the user resumes them.
 bool ContestController::RunFrame() {
-    const FrameReport report = formicor::RunFrame(*arena_);
+    if (!EnsureMatch(true) || !Ask({ContestCommandKind::Step})) {
+        return false;
+    }
+    const FrameReport report = lastReport_;
     if (!report.Faulted()) {
-        shownTotals_ = report.ColonyTotals;
-        shownStatistics_ = arena_->Statistics;
         history_->Record(report.StepCount, report.ColonyTotals, arena_->Statistics);
     }
-    RecordFrame(report);
     events_.ShowFrame(report);
     if (report.Faulted()) {
         ShowMessage(MessageKind::Error, report.Fault);
@@ -140,9 +135,10 @@ void ContestController::Step() {
 }
 
 void ContestController::Restart() {
-    GenerateNew(*arena_);
+    if (!EnsureMatch(true) || !Ask({ContestCommandKind::Restart})) {
+        return;
+    }
     ResetHistory();
-    StartRecording();
     RunFrame();
 }
 
@@ -158,64 +154,193 @@ void ContestController::StartContest(std::optional<uint64_t> seed,
     const std::filesystem::path workingFolder = std::filesystem::current_path(error);
     LoadFiles(error ? std::filesystem::path(".") : workingFolder, files);
     if (seed) {
+        // A match started later goes on from the arena on display, and with
+        // it from its random source.
         arena_->Rng.Seed(*seed);
         seed_ = *seed;
+        ContestCommand command{ContestCommandKind::Seed};
+        command.Seed = *seed;
+        if (link_ && !link_->Tell(command)) {
+            MatchEnded();
+        }
     }
     Restart();
 }
 
-// The one place the controller reaches the arena's plug-in slots: loading
-// them, and which of them the history follows.
+// The one place the controller has colonies loaded: the match process loads
+// them into its slots and says which teams play.
 bool ContestController::LoadFiles(const std::filesystem::path &folder,
                                   const std::vector<std::string> &files) {
-    LoadMessages messages(*this);
-    slotFiles_ = {};
-    std::copy_n(files.begin(), std::min(files.size(), slotFiles_.size()), slotFiles_.begin());
+    slotFiles_ = files;
     slotFolder_ = folder;
-    const LoadResult result = LoadSlots(slots_, folder, files, messages);
-    if (result.Outcome == LoadOutcome::Faulted) {
-        ShowMessage(MessageKind::Error, result.Message);
+    if (!EnsureMatch(false)) {
+        return false;
+    }
+    ContestCommand command{ContestCommandKind::Load};
+    command.Folder = folder.string();
+    command.Files = files;
+    loading_ = true;
+    const bool answered = Ask(command);
+    loading_ = false;
+    if (!answered) {
+        return false;
+    }
+    if (!loadFault_.empty()) {
+        ShowMessage(MessageKind::Error, loadFault_);
         return false;
     }
     return true;
 }
 
+bool ContestController::EnsureMatch(bool loadAgain) {
+    if (link_) {
+        return true;
+    }
+    std::string error;
+    link_ = ContestLink::Start(error);
+    if (!link_) {
+        ShowMessage(MessageKind::Error, "cannot start the match process: " + error);
+        PauseAfterFault();
+        return false;
+    }
+    ContestCommand open{ContestCommandKind::Open};
+    open.Seed = seed_;
+    open.CopiesFolder = link_->CopiesFolder();
+    open.Snapshot = EncodeSnapshot(CaptureWorld(*arena_, false), {});
+    if (!link_->Tell(open)) {
+        MatchEnded();
+        return false;
+    }
+    if (loadAgain && !slotFiles_.empty()) {
+        ContestCommand load{ContestCommandKind::Load};
+        load.Folder = slotFolder_.string();
+        load.Files = slotFiles_;
+        quietMessages_ = true;
+        loading_ = true;
+        const bool answered = Ask(load);
+        quietMessages_ = false;
+        loading_ = false;
+        if (!answered) {
+            return false;
+        }
+    }
+    return Ask({ContestCommandKind::Record});
+}
+
+bool ContestController::Ask(const ContestCommand &command) {
+    if (link_->Ask(command, [this](const ContestReply &reply) { Take(reply); })) {
+        return true;
+    }
+    MatchEnded();
+    return false;
+}
+
+void ContestController::Take(const ContestReply &reply) {
+    switch (reply.Kind) {
+    case ContestReplyKind::Message:
+        if (!quietMessages_) {
+            ShowMessage(MessageKind::Error, reply.Text);
+        }
+        break;
+    case ContestReplyKind::Loaded: {
+        loadFault_ = reply.Text;
+        playing_ = reply.Teams.Playing;
+        SlotIdentities names;
+        for (size_t team = 0; team < names.size(); ++team) {
+            names[team].Name = reply.Teams.Names[team];
+        }
+        NameSlots(slots_, names);
+        break;
+    }
+    case ContestReplyKind::RecordingBegun:
+        BeginRecording(reply.Header, reply.Record, reply.Fresh);
+        break;
+    case ContestReplyKind::FrameRun:
+        lastReport_ = reply.Report;
+        ShowRecord(reply.Record);
+        recording_->AddRecord(shown_->Info.Frame, reply.Record);
+        break;
+    }
+}
+
+// The match is gone; what it told stays on display and in the recording.
+void ContestController::MatchEnded() {
+    const std::string text = link_->EndText([this](int32_t team) {
+        const auto index = static_cast<size_t>(team);
+        if (!loading_ && index < kTeamCount && playing_[index]) {
+            return arena_->TeamName(static_cast<TeamId>(team));
+        }
+        return index < slotFiles_.size() ? slotFiles_[index] : "team " + std::to_string(team);
+    });
+    link_.reset();
+    ShowMessage(MessageKind::Error, text);
+    PauseAfterFault();
+}
+
+void ContestController::ShowRecord(const std::vector<uint8_t> &record) {
+    ByteReader in(record, "a frame of the match");
+    const uint8_t kind = in.U8();
+    if (kind != replay::kFullRecord && (kind != replay::kDeltaRecord || shown_->Info.Frame < 0)) {
+        in.Fail("a record of unknown kind " + std::to_string(kind));
+    }
+    std::optional<int32_t> expected;
+    if (kind == replay::kDeltaRecord) {
+        expected = shown_->Info.Frame + 1;
+    }
+    // Until the record has been read whole, the next one cannot follow it.
+    shown_->Info.Frame = -1;
+    replay::ReadFrameRecord(in, kind, expected, *shown_);
+    if (!in.AtEnd()) {
+        in.Fail("bytes follow its end");
+    }
+    try {
+        ApplyWorld(*arena_, shown_->World);
+    } catch (const InvalidWorld &error) {
+        in.Fail(error.what());
+    }
+    for (const std::string &line : shown_->Info.Log) {
+        arena_->Log.Append(line);
+    }
+}
+
+void ContestController::BeginRecording(const replay::ReplayHeader &header,
+                                       const std::vector<uint8_t> &record, bool fresh) {
+    playing_ = {};
+    for (size_t team = 0; team < playing_.size(); ++team) {
+        playing_[team] = header.Slots[team].Loaded;
+    }
+    NameSlots(slots_, header.Slots);
+    if (fresh) {
+        arena_->Log.Clear();
+    }
+    recording_ = std::make_unique<replay::ReplayWriter>(header, kRecordingMemoryBound);
+    ShowRecord(record);
+    recording_->AddRecord(shown_->Info.Frame, record);
+}
+
+void ContestController::RecordLocally() {
+    const replay::ReplayHeader header = replay::HeaderForSlots(*arena_, seed_, {}, {});
+    replay::ArenaRecorder encoder(header);
+    recording_ = std::make_unique<replay::ReplayWriter>(header, kRecordingMemoryBound);
+    recording_->AddRecord(arena_->StepCount, encoder.Encode(*arena_, 0, {}, std::nullopt));
+}
+
 void ContestController::ResetHistory() {
     std::vector<HistoryColony> colonies;
     for (TeamId team = 0; team < kTeamCount; ++team) {
-        if (slots_[team].IsLoaded()) {
+        if (playing_[team]) {
             colonies.push_back({team, arena_->TeamName(team)});
         }
     }
     history_->Reset(std::move(colonies));
 }
 
-void ContestController::StartRecording() {
-    if (viewerMode_) {
-        return;
-    }
-    recorder_ = std::make_unique<replay::ArenaRecorder>(
-        replay::HeaderForSlots(*arena_, seed_, slotFiles_, slotFolder_), kRecordingMemoryBound);
-    shownTotals_ = {};
-    shownStatistics_ = {};
-    recorder_->Record(*arena_, 0, {shownTotals_, shownStatistics_}, std::nullopt);
-}
-
-// A faulted frame keeps the figures of the frame before it on display.
-void ContestController::RecordFrame(const FrameReport &report) {
-    if (recorder_) {
-        recorder_->Record(*arena_, report.Food, {shownTotals_, shownStatistics_},
-                          report.Faulted() ? std::optional<std::string>(report.Fault)
-                                           : std::nullopt);
-    }
-}
-
 bool ContestController::Save(const std::filesystem::path &file, std::string &error) const {
-    if (!recorder_) {
+    if (!recording_) {
         error = "No contest is recorded.";
         return false;
     }
-    return recorder_->Writer().Save(file, error);
+    return recording_->Save(file, error);
 }
 
 void ContestController::Faster() {
@@ -258,7 +383,8 @@ void ContestController::RunModal(const std::function<void()> &dialog) {
 
 void ContestController::EnterViewerMode() {
     viewerMode_ = true;
-    recorder_.reset();
+    link_.reset();
+    recording_.reset();
     StopFrames();
 }
 

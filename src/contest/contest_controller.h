@@ -22,14 +22,28 @@ class Arena;
 class ContestHistory;
 struct FrameReport;
 
+class ContestLink;
+struct ContestCommand;
+struct ContestReply;
+
 namespace replay {
-class ArenaRecorder;
+class ReplayWriter;
+struct ReplayFrame;
+struct ReplayHeader;
 }
 
 // The contest a window shows, with no toolkit: the arena, the colonies loaded
 // from the plug-in folder, the seed, when frames run, the frame rate and the
 // caption, the recording for replays and the statistics history. What the
 // window must do goes to its ContestEvents.
+//
+// The colonies never run in the window's process: a match process
+// (formicor-match beside the program) loads them and runs every frame when
+// asked; the controller keeps a copy of its arena, made from each frame's
+// replay record, for the window to draw. When the match process ends or
+// stops answering, a box says where and why and the frames pause; the next
+// frame, Restart or Load starts a fresh match process, which goes on from
+// the arena on display with the same files loaded.
 //
 // Frames run while the window is shown and active, Pause is off and no
 // message box is open. Each deactivation, each open box and Pause counts as
@@ -46,7 +60,11 @@ class ContestController {
 
     Arena &CurrentArena() { return *arena_; }
     const Arena &CurrentArena() const { return *arena_; }
+    // The slots of the arena on display: they hold the colonies' names, not
+    // their libraries.
     TAISlots &Slots() { return slots_; }
+    // The teams whose colony plays.
+    const std::array<bool, kTeamCount> &PlayingTeams() const { return playing_; }
     const std::filesystem::path &PluginFolder() const { return pluginFolder_; }
     // How the colonies of the current contest fared, frame by frame.
     const ContestHistory &History() const { return *history_; }
@@ -98,7 +116,7 @@ class ContestController {
 
     // Whether a replay of the contest since the last Load or Restart can be
     // saved; Save writes it to file, or gives false with the reason.
-    bool CanSave() const { return recorder_ != nullptr; }
+    bool CanSave() const { return recording_ != nullptr; }
     bool Save(const std::filesystem::path &file, std::string &error) const;
 
     // For a recorded contest: frames never run and nothing is recorded.
@@ -109,17 +127,42 @@ class ContestController {
     void StopFrames();
     bool LoadFiles(const std::filesystem::path &folder, const std::vector<std::string> &files);
     void ResetHistory();
-    void StartRecording();
-    void RecordFrame(const FrameReport &report);
     void PauseAfterFault();
     void SpeedChanged();
+
+    // The match process, started when none runs: it goes on from the arena
+    // on display, with the files of the last Load (whose messages were shown
+    // already) unless loadAgain is false. False when it could not be started
+    // or ended at once (the box has said why).
+    bool EnsureMatch(bool loadAgain);
+    // Sends a command and takes its replies; false when the match ended
+    // first, which the box has then said.
+    bool Ask(const ContestCommand &command);
+    void Take(const ContestReply &reply);
+    void MatchEnded();
+    // The arena on display follows a record of the match.
+    void ShowRecord(const std::vector<uint8_t> &record);
+    void BeginRecording(const replay::ReplayHeader &header, const std::vector<uint8_t> &record,
+                        bool fresh);
+    // A recording of the arena on display, before any match process runs.
+    void RecordLocally();
 
     ContestEvents &events_;
     std::filesystem::path pluginFolder_;
     uint64_t seed_;
-    // The colonies' libraries, emptied after the arena has gone.
     TAISlots slots_{};
+    std::array<bool, kTeamCount> playing_{};
     std::unique_ptr<Arena> arena_;
+    std::unique_ptr<ContestLink> link_;
+    // The arena on display as the records tell it.
+    std::unique_ptr<replay::ReplayFrame> shown_;
+    // The replies to the command asked last: the frame it ran, whether a Load
+    // faulted, and whether messages are to be shown.
+    FrameReport lastReport_{};
+    std::string loadFault_;
+    bool quietMessages_ = false;
+    // A Load is asked: a match that ends now ends in a file of slotFiles_.
+    bool loading_ = false;
     std::unique_ptr<ContestHistory> history_;
     FrameSpeed speed_;
 
@@ -135,11 +178,9 @@ class ContestController {
     int openMessageBoxes_ = 0;
 
     // The contest since the last Load or Restart, for saving as a replay.
-    std::unique_ptr<replay::ArenaRecorder> recorder_;
-    std::array<std::string, kTeamCount> slotFiles_;
+    std::unique_ptr<replay::ReplayWriter> recording_;
+    std::vector<std::string> slotFiles_;
     std::filesystem::path slotFolder_;
-    TColonyTotals shownTotals_{};
-    TColonyStatistics shownStatistics_{};
 };
 
 } // namespace formicor

@@ -55,6 +55,9 @@ std::string Cause(const MatchEndSeen &seen, const MatchPage &page) {
 
 std::string DescribeMatchEnd(const MatchEndSeen &seen, const MatchPage &page,
                              const TeamLabel &label) {
+    if (!seen.damaged.empty()) {
+        return "The match process sent a damaged message (" + seen.damaged + "); it was stopped.";
+    }
     return "The match process ended " + Where(page.Site, label) + ": " + Cause(seen, page) + ".";
 }
 

@@ -19,6 +19,9 @@ struct MatchEndSeen {
     // The supervisor killed it: no progress for noAnswerMs.
     bool noAnswer = false;
     int32_t noAnswerMs = 0;
+    // The supervisor stopped it for a message that made no sense: what was
+    // wrong with it.
+    std::string damaged;
 };
 
 // One line that names where the match was (the call, the colony, the frame)

@@ -21,13 +21,13 @@ std::optional<std::vector<uint8_t>> MatchProcess::Next(int timeoutMs) {
             return message;
         }
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
         if (ended_ || Damaged() || left.count() <= 0) {
             return std::nullopt;
         }
         // The match writes without a system call, so the ring is looked at
-        // a few hundred times a second; an ending is seen at once.
-        if (WaitForEnd(static_cast<int>(std::min<int64_t>(left.count(), 4)))) {
+        // now and then; an ending is seen at once.
+        if (WaitForEnd(std::min(left, lookInterval_))) {
             ended_ = true; // the ring is drained once more above
         }
     }

@@ -3,6 +3,7 @@
 #include "match_page.h"
 #include "message_pipe.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -43,6 +44,10 @@ class MatchProcess {
     // makes no sense (Damaged).
     std::optional<std::vector<uint8_t>> Next(int timeoutMs);
     bool Ended() const { return ended_; }
+    // How often Next looks at the ring while it waits: every 4 ms unless
+    // set. A supervisor that waits for each answer before it asks again
+    // looks more often, so that an answer is not left lying.
+    void SetLookInterval(std::chrono::microseconds interval) { lookInterval_ = interval; }
     bool Damaged() const { return damaged_ || messages_.Broken(); }
 
     const MatchPage &Page() const { return *page_; }
@@ -60,8 +65,8 @@ class MatchProcess {
 
     MatchProcess();
 
-    // Waits up to timeoutMs for the process to end; true once it has.
-    bool WaitForEnd(int timeoutMs);
+    // Waits up to timeout for the process to end; true once it has.
+    bool WaitForEnd(std::chrono::microseconds timeout);
 
     std::unique_ptr<System> system_;
     MatchPage *page_ = nullptr;
@@ -71,6 +76,7 @@ class MatchProcess {
     MessageAssembler messages_;
     bool ended_ = false;
     bool damaged_ = false;
+    std::chrono::microseconds lookInterval_{4000};
     std::optional<ProcessEnd> end_;
 };
 

@@ -139,12 +139,14 @@ MatchProcess::~MatchProcess() {
     }
 }
 
-bool MatchProcess::WaitForEnd(int timeoutMs) {
+bool MatchProcess::WaitForEnd(std::chrono::microseconds timeout) {
     if (system_->exitWatch >= 0) {
         pollfd ended{system_->exitWatch, POLLIN, 0};
-        return poll(&ended, 1, timeoutMs) > 0;
+        const timespec wait{static_cast<time_t>(timeout.count() / 1000000),
+                            static_cast<long>(timeout.count() % 1000000 * 1000)};
+        return ppoll(&ended, 1, &wait, nullptr) > 0;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    std::this_thread::sleep_for(timeout);
     int status = 0;
     const pid_t ended = waitpid(system_->pid, &status, WNOHANG);
     if (ended == system_->pid) {

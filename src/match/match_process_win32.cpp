@@ -213,8 +213,10 @@ MatchProcess::~MatchProcess() {
     }
 }
 
-bool MatchProcess::WaitForEnd(int timeoutMs) {
-    if (WaitForSingleObject(system_->process, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) {
+bool MatchProcess::WaitForEnd(std::chrono::microseconds timeout) {
+    // The system waits in whole milliseconds.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(timeout);
+    if (WaitForSingleObject(system_->process, static_cast<DWORD>(ms.count())) != WAIT_OBJECT_0) {
         return false;
     }
     end_ = EndOf(system_->process);

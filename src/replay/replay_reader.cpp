@@ -1,8 +1,6 @@
 #include "replay_reader.h"
 
-#include "arena_snapshot.h"
 #include "replay_format.h"
-#include "world_delta.h"
 #include "zstd_block.h"
 
 #include <algorithm>
@@ -103,31 +101,9 @@ void ReplayReader::ReadRecord() {
     if (kind != (first ? kFullRecord : kDeltaRecord)) {
         in.Fail("a record of unknown kind " + std::to_string(kind));
     }
-    FrameInfo info = ReadFrameInfo(in, first ? TColonyStatistics{} : current_.Info.Statistics);
-    const uint32_t bodySize = in.U32();
-    const std::span<const uint8_t> body = in.Raw(bodySize);
-    const int32_t expected = first ? loaded_->firstFrame : current_.Info.Frame + 1;
-    if (info.Frame != expected) {
-        in.Fail("frame " + std::to_string(info.Frame) + " stands where " +
-                std::to_string(expected) + " belongs");
-    }
-    // The state goes to current_ only once the whole record has been read.
+    // The state counts as current_ only once the whole record has been read.
     positioned_ = false;
-    if (first) {
-        current_.World = DecodeSnapshot(body).World;
-    } else {
-        ByteReader delta(body, "a frame of the replay");
-        ApplyDelta(delta, current_.World);
-        if (!delta.AtEnd()) {
-            delta.Fail("bytes follow its end");
-        }
-        ValidateRecordedWorld(current_.World);
-    }
-    if (current_.World.StepCount != info.Frame) {
-        in.Fail("the world of frame " + std::to_string(info.Frame) + " counts frame " +
-                std::to_string(current_.World.StepCount));
-    }
-    current_.Info = std::move(info);
+    ReadFrameRecord(in, kind, first ? loaded_->firstFrame : current_.Info.Frame + 1, current_);
     nextRecord_ = raw_.size() - in.Remaining();
     positioned_ = true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/world/world_state.h"
+#include "frame_record.h"
 #include "replay_header.h"
 
 #include <cstdint>
@@ -10,11 +10,6 @@
 #include <vector>
 
 namespace formicor::replay {
-
-struct ReplayFrame {
-    WorldState World;
-    FrameInfo Info;
-};
 
 // A replay file read into memory. Opening checks the file's frame and the
 // chunk index; a chunk is unpacked and checked when a frame in it is asked

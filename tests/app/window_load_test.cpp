@@ -17,7 +17,7 @@ namespace {
 using LoadTest = WindowTest;
 
 bool SlotLoaded(const TfrmArena &window, int slot) {
-    return window.CurrentArena().Colonies()[slot].IsLoaded();
+    return window.Contest().PlayingTeams()[static_cast<size_t>(slot)];
 }
 
 QStringList ColonyNames(const TfrmArena &window) {

@@ -38,7 +38,7 @@ TEST(ContestFrames, RestartWhilePausedShowsTheFirstFrameAndStaysPaused) {
     contest->Restart();
     EXPECT_EQ(contest.events.ShownSteps.back(), 1);
     EXPECT_EQ(contest->CurrentArena().StepCount, 1);
-    EXPECT_TRUE(contest->CurrentArena().Colonies()[0].IsLoaded());
+    EXPECT_TRUE(contest->PlayingTeams()[0]);
     EXPECT_FALSE(contest->FramesRunning());
     EXPECT_FALSE(contest.events.TimerRunning);
 }
