@@ -3,6 +3,7 @@
 #include "contest_link.h"
 #include "contest_messages.h"
 #include "core/frame.h"
+#include "core/host/fault_guard.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 #include "core/world/invalid_world.h"
@@ -29,7 +30,8 @@ constexpr size_t kRecordingMemoryBound = 64U << 20U;
 ContestController::ContestController(ContestEvents &events, std::filesystem::path pluginFolder,
                                      uint64_t seed)
     : events_(events), pluginFolder_(std::move(pluginFolder)), seed_(seed),
-      arena_(std::make_unique<Arena>(slots_, seed)), shown_(std::make_unique<replay::ReplayFrame>()),
+      arena_(std::make_unique<Arena>(slots_, seed)),
+      shown_(std::make_unique<replay::ReplayFrame>()),
       history_(std::make_unique<ContestHistory>()) {
     shown_->Info.Frame = -1;
     GenerateNew(*arena_);
@@ -205,6 +207,7 @@ bool ContestController::EnsureMatch(bool loadAgain) {
     }
     ContestCommand open{ContestCommandKind::Open};
     open.Seed = seed_;
+    open.CallLimitMs = CallTimeLimit();
     open.CopiesFolder = link_->CopiesFolder();
     open.Snapshot = EncodeSnapshot(CaptureWorld(*arena_, false), {});
     if (!link_->Tell(open)) {

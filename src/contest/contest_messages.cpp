@@ -22,6 +22,7 @@ std::vector<uint8_t> EncodeContestCommand(const ContestCommand &command) {
     switch (command.Kind) {
     case ContestCommandKind::Open:
         out.U64(command.Seed);
+        out.I32(command.CallLimitMs);
         out.Text(command.CopiesFolder);
         out.U32(static_cast<uint32_t>(command.Snapshot.size()));
         out.Raw(command.Snapshot);
@@ -57,6 +58,7 @@ ContestCommand DecodeContestCommand(std::span<const uint8_t> bytes) {
     switch (command.Kind) {
     case ContestCommandKind::Open: {
         command.Seed = in.U64();
+        command.CallLimitMs = in.I32();
         command.CopiesFolder = in.Text(kLongestText);
         const uint32_t size = in.U32();
         if (size > kLongestSnapshot) {

@@ -18,9 +18,9 @@
 namespace formicor {
 
 enum class ContestCommandKind : uint8_t {
-    // The match's first command: its seed, where it keeps its private
-    // copies of libraries, and the arena it starts from (a snapshot). No
-    // answer.
+    // The match's first command: its seed, the time limit of a plug-in
+    // call, where it keeps its private copies of libraries, and the arena it
+    // starts from (a snapshot). No answer.
     Open = 1,
     // Fill the slots from files of a folder. Answered by Loaded.
     Load,
@@ -42,11 +42,12 @@ struct ContestCommand {
     ContestCommand(ContestCommandKind kind = ContestCommandKind::Step) : Kind(kind) {}
 
     ContestCommandKind Kind;
-    uint64_t Seed = 0;                 // Open, Seed
-    std::string CopiesFolder;          // Open
-    std::vector<uint8_t> Snapshot;     // Open
-    std::string Folder;                // Load
-    std::vector<std::string> Files;    // Load
+    uint64_t Seed = 0;              // Open, Seed
+    int32_t CallLimitMs = 0;        // Open
+    std::string CopiesFolder;       // Open
+    std::vector<uint8_t> Snapshot;  // Open
+    std::string Folder;             // Load
+    std::vector<std::string> Files; // Load
 };
 
 std::vector<uint8_t> EncodeContestCommand(const ContestCommand &command);
@@ -74,12 +75,12 @@ enum class ContestReplyKind : uint8_t {
 
 struct ContestReply {
     ContestReplyKind Kind = ContestReplyKind::Message;
-    std::string Text;                  // Message; Loaded: the fault, if any
-    TeamsLoaded Teams;                 // Loaded
-    bool Fresh = false;                // RecordingBegun
-    replay::ReplayHeader Header;       // RecordingBegun
-    FrameReport Report;                // FrameRun
-    std::vector<uint8_t> Record;       // RecordingBegun, FrameRun
+    std::string Text;            // Message; Loaded: the fault, if any
+    TeamsLoaded Teams;           // Loaded
+    bool Fresh = false;          // RecordingBegun
+    replay::ReplayHeader Header; // RecordingBegun
+    FrameReport Report;          // FrameRun
+    std::vector<uint8_t> Record; // RecordingBegun, FrameRun
 
     bool Closes() const { return Kind != ContestReplyKind::Message; }
 };

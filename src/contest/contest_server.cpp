@@ -1,6 +1,7 @@
 #include "contest_server.h"
 
 #include "core/frame.h"
+#include "core/host/fault_guard.h"
 #include "core/host/message_sink.h"
 #include "core/host/plugin_library.h"
 #include "core/match.h"
@@ -66,6 +67,7 @@ class ContestServer : public MessageSink {
 
     void Open(const ContestCommand &command) {
         seed_ = command.Seed;
+        SetCallTimeLimit(command.CallLimitMs);
         if (!command.CopiesFolder.empty()) {
             KeepPrivateCopiesIn(command.CopiesFolder);
         }
@@ -123,8 +125,7 @@ class ContestServer : public MessageSink {
         }
         reply.Record = recorder_->Encode(
             arena, reply.Report.Food, shown_,
-            reply.Report.Faulted() ? std::optional<std::string>(reply.Report.Fault)
-                                   : std::nullopt);
+            reply.Report.Faulted() ? std::optional<std::string>(reply.Report.Fault) : std::nullopt);
         Reply(reply);
     }
 

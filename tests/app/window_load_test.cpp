@@ -1,6 +1,7 @@
 #include "window_test_support.h"
 
 #include "app/colored_text_view.h"
+#include "contest/contest_controller.h"
 #include "core/world/teams.h"
 #include "support/scoped_call_time_limit.h"
 

@@ -1,0 +1,101 @@
+// The match process behind a contest: when it ends, a box says where and
+// why, what was shown stays, and the next command starts a fresh one.
+#include "contest/contest_test_events.h"
+#include "core/ant/ant.h"
+#include "core/world/arena.h"
+#include "replay/byte_stream.h"
+#include "replay/replay_reader.h"
+#include "support/scoped_call_time_limit.h"
+#include "support/test_colonies.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace formicor::test {
+namespace {
+
+// Steps until a box opens; the frame shown last before it.
+int32_t StepUntilABox(TestContest &contest, int32_t mostFrames) {
+    for (int32_t k = 0; k < mostFrames && contest.events.Messages.empty(); ++k) {
+        contest->Step();
+    }
+    return contest->CurrentArena().StepCount;
+}
+
+// A double free aborts inside the C library's heap lock: the guard ends the
+// call, and the match's next allocation waits for the lock forever. The
+// watchdog stops it, the box says where it was; the frames pause and the
+// arena and the recording keep every frame the match ran.
+TEST(ContestMatch, AMatchThatEndsIsReportedAndWhatItRanIsKept) {
+    const ScopedCallTimeLimit limit{300};
+    TestContest contest;
+    contest->Load({TestColonyFile("fault_double_free"), TestColonyFile("idle")});
+    ASSERT_TRUE(contest.events.Messages.empty());
+    const int32_t shown = StepUntilABox(contest, 20);
+    ASSERT_EQ(contest.events.Messages.size(), 1U);
+    const AskedMessage &box = contest.events.Messages[0];
+    EXPECT_EQ(box.Kind, MessageKind::Error);
+    EXPECT_EQ(box.Text, "The match process ended at frame " + std::to_string(shown + 1) +
+                            ", outside any plug-in call (the last call was to DoubleFree (team "
+                            "0)): no answer within 2300 ms, so it was stopped.");
+    EXPECT_TRUE(contest->Paused());
+    EXPECT_FALSE(contest.events.TimerRunning);
+    EXPECT_EQ(contest.events.ShownSteps.back(), shown);
+    EXPECT_TRUE(contest->PlayingTeams()[0]);
+
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / ("ended-" + std::to_string(getpid()));
+    std::string error;
+    ASSERT_TRUE(contest->Save(file, error)) << error;
+    replay::ReplayReader replay = replay::ReplayReader::Open(file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(replay.FirstFrame(), 0);
+    EXPECT_EQ(replay.LastFrame(), shown);
+    size_t ants = 0;
+    contest->CurrentArena().ForEachAnt([&](const TAnt &) { ++ants; });
+    EXPECT_EQ(replay.Seek(shown).World.Ants.size(), ants);
+}
+
+// After the end, Step goes on from the arena on display in a fresh match with
+// the same files (the colony fails again at the same frame: its ants' memory
+// went over with the arena); Restart plays a new contest from frame 1.
+TEST(ContestMatch, TheNextFrameOrRestartStartsAFreshMatch) {
+    const ScopedCallTimeLimit limit{300};
+    TestContest contest;
+    contest->Load({TestColonyFile("fault_double_free")});
+    const int32_t shown = StepUntilABox(contest, 20);
+    ASSERT_EQ(contest.events.Messages.size(), 1U);
+
+    contest->Step();
+    ASSERT_EQ(contest.events.Messages.size(), 2U);
+    EXPECT_EQ(contest.events.Messages[1].Text, contest.events.Messages[0].Text);
+    EXPECT_EQ(contest->CurrentArena().StepCount, shown);
+
+    contest->Restart();
+    EXPECT_EQ(contest.events.Messages.size(), 2U);
+    EXPECT_EQ(contest.events.ShownSteps.back(), 1);
+    EXPECT_EQ(contest->CurrentArena().StepCount, 1);
+    contest->Step();
+    EXPECT_EQ(contest.events.ShownSteps.back(), 2);
+    EXPECT_TRUE(contest->PlayingTeams()[0]);
+}
+
+// A match that ends while loading is named by the file it was loading; the
+// Load ends there, with no restart.
+TEST(ContestMatch, AMatchEndingWhileLoadingNamesTheFile) {
+    TestContest contest;
+    contest->PauseClicked(true);
+    const std::string file = TestColonyFile("fault_exit_in_info");
+    contest->Load({TestColonyFile("idle"), file});
+    ASSERT_EQ(contest.events.Messages.size(), 1U);
+    EXPECT_EQ(contest.events.Messages[0].Text,
+              "The match process ended in AIInfo of " + file +
+                  " (team 1) while loading: exit or _exit called with status 0.");
+    EXPECT_TRUE(contest.events.ShownSteps.empty());
+}
+
+} // namespace
+} // namespace formicor::test
