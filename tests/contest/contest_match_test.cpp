@@ -17,6 +17,12 @@
 namespace formicor::test {
 namespace {
 
+#if defined(FORMICOR_SANITIZED)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Steps until a box opens; the frame shown last before it.
 int32_t StepUntilABox(TestContest &contest, int32_t mostFrames) {
     for (int32_t k = 0; k < mostFrames && contest.events.Messages.empty(); ++k) {
@@ -25,22 +31,19 @@ int32_t StepUntilABox(TestContest &contest, int32_t mostFrames) {
     return contest->CurrentArena().StepCount;
 }
 
-// A double free aborts inside the C library's heap lock: the guard ends the
-// call, and the match's next allocation waits for the lock forever. The
-// watchdog stops it, the box says where it was; the frames pause and the
-// arena and the recording keep every frame the match ran.
+// A colony that calls _exit ends the match: the box names the colony, the
+// call, the frame and the cause; the frames pause and the arena and the
+// recording keep every frame the match ran.
 TEST(ContestMatch, AMatchThatEndsIsReportedAndWhatItRanIsKept) {
-    const ScopedCallTimeLimit limit{300};
     TestContest contest;
-    contest->Load({TestColonyFile("fault_double_free"), TestColonyFile("idle")});
+    contest->Load({TestColonyFile("fault_quick_exit_in_step"), TestColonyFile("idle")});
     ASSERT_TRUE(contest.events.Messages.empty());
     const int32_t shown = StepUntilABox(contest, 20);
     ASSERT_EQ(contest.events.Messages.size(), 1U);
     const AskedMessage &box = contest.events.Messages[0];
     EXPECT_EQ(box.Kind, MessageKind::Error);
-    EXPECT_EQ(box.Text, "The match process ended at frame " + std::to_string(shown + 1) +
-                            ", outside any plug-in call (the last call was to DoubleFree (team "
-                            "0)): no answer within 2300 ms, so it was stopped.");
+    EXPECT_EQ(box.Text, "The match process ended in ExecAI of QuickExit (team 0) at frame " +
+                            std::to_string(shown + 1) + ": exit or _exit called with status 0.");
     EXPECT_TRUE(contest->Paused());
     EXPECT_FALSE(contest.events.TimerRunning);
     EXPECT_EQ(contest.events.ShownSteps.back(), shown);
@@ -59,13 +62,30 @@ TEST(ContestMatch, AMatchThatEndsIsReportedAndWhatItRanIsKept) {
     EXPECT_EQ(replay.Seek(shown).World.Ants.size(), ants);
 }
 
+// A match that stops answering (a double free leaves the C library's heap
+// lock taken) is stopped once nothing has moved for the time limit and 2 s
+// more.
+TEST(ContestMatch, AMatchThatStopsAnsweringIsStopped) {
+    if (kSanitized) {
+        GTEST_SKIP() << "the sanitizers take a double free themselves";
+    }
+    const ScopedCallTimeLimit limit{300};
+    TestContest contest;
+    contest->Load({TestColonyFile("fault_double_free")});
+    const int32_t shown = StepUntilABox(contest, 20);
+    ASSERT_EQ(contest.events.Messages.size(), 1U);
+    EXPECT_EQ(contest.events.Messages[0].Text,
+              "The match process ended at frame " + std::to_string(shown + 1) +
+                  ", outside any plug-in call (the last call was to DoubleFree (team 0)): no "
+                  "answer within 2300 ms, so it was stopped.");
+}
+
 // After the end, Step goes on from the arena on display in a fresh match with
 // the same files (the colony fails again at the same frame: its ants' memory
 // went over with the arena); Restart plays a new contest from frame 1.
 TEST(ContestMatch, TheNextFrameOrRestartStartsAFreshMatch) {
-    const ScopedCallTimeLimit limit{300};
     TestContest contest;
-    contest->Load({TestColonyFile("fault_double_free")});
+    contest->Load({TestColonyFile("fault_quick_exit_in_step")});
     const int32_t shown = StepUntilABox(contest, 20);
     ASSERT_EQ(contest.events.Messages.size(), 1U);
 
@@ -91,9 +111,14 @@ TEST(ContestMatch, AMatchEndingWhileLoadingNamesTheFile) {
     const std::string file = TestColonyFile("fault_exit_in_info");
     contest->Load({TestColonyFile("idle"), file});
     ASSERT_EQ(contest.events.Messages.size(), 1U);
-    EXPECT_EQ(contest.events.Messages[0].Text,
-              "The match process ended in AIInfo of " + file +
-                  " (team 1) while loading: exit or _exit called with status 0.");
+    const std::string where = "The match process ended in AIInfo of " + file +
+                              " (team 1) while loading: exit or _exit called with status ";
+    EXPECT_EQ(contest.events.Messages[0].Text.rfind(where, 0), 0U)
+        << contest.events.Messages[0].Text;
+    // The sanitizers' leak check at exit may change the status.
+    if (!kSanitized) {
+        EXPECT_EQ(contest.events.Messages[0].Text, where + "0.");
+    }
     EXPECT_TRUE(contest.events.ShownSteps.empty());
 }
 
