@@ -15,7 +15,10 @@ const char *const kWindowUsage =
     "with S (0 to 18446744073709551615), so that it is the contest that\n"
     "formicor-run plays with the same seed and files. With --replay the window\n"
     "shows the contest recorded in FILE, with a timeline below the field, and\n"
-    "loads no plug-in. \"--\" ends the options.\n";
+    "loads no plug-in. \"--\" ends the options.\n"
+    "The colonies run in a match process (formicor-match, beside the window);\n"
+    "when it ends or stops answering, a box says where and why, and the next\n"
+    "frame, Restart or Load starts a fresh one.\n";
 
 namespace {
 
