@@ -68,6 +68,7 @@ class TfrmArena : private ContestEvents {
     void pbxFieldPaint();
     void pbxFieldMouseMove(int x, int y);
 
+    ContestController &Contest() const { return *contest_; }
     bool FramesRunning() const;
     int32_t OutstandingDeactivations() const;
     const Arena &CurrentArena() const;

@@ -1,8 +1,10 @@
 // The Windows arena window, driven through its messages under Wine.
 #include "window_driver.h"
 
+#include "contest/contest_controller.h"
 #include "core/world/arena.h"
 #include "core/world/teams.h"
+#include "support/scoped_call_time_limit.h"
 #include "support/test_colonies.h"
 #include "windows_test_support.h"
 
@@ -273,9 +275,9 @@ TEST(Win32Window, LoadFailureBoxStopsFramesWhileOpen) {
     EXPECT_FALSE(enabledWhileOpen);
     EXPECT_TRUE(window->FramesRunning());
     EXPECT_EQ(window->OutstandingDeactivations(), 0);
-    EXPECT_NE(window->CurrentArena().Colonies()[0].Module, nullptr);
-    EXPECT_EQ(window->CurrentArena().Colonies()[1].Module, nullptr);
-    EXPECT_EQ(window->CurrentArena().Colonies()[2].Module, nullptr);
+    EXPECT_TRUE(window->Contest().PlayingTeams()[0]);
+    EXPECT_FALSE(window->Contest().PlayingTeams()[1]);
+    EXPECT_FALSE(window->Contest().PlayingTeams()[2]);
 }
 
 struct LoadFailure {
@@ -372,6 +374,44 @@ TEST(Win32Window, FaultPausesRunningFrames) {
     Click(window->chkPause);
     EXPECT_TRUE(window->FramesRunning());
     EXPECT_EQ(WindowText(window->frmArena), "Formicor v2");
+}
+
+// A colony that aborts (a failed assert) or never returns ends its match
+// process: the box says where and why, the window stays open and paused with
+// the last frame, and Restart plays anew in a fresh match.
+TEST(Win32Window, AMatchThatEndsLeavesTheWindowOpenAndRestartPlaysAgain) {
+    struct Ending {
+        const char *file;
+        const char *steps;
+        const char *text;
+    };
+    const Ending endings[] = {
+        {"runner_abort.dll", "Steps: 2",
+         "The match process ended in ExecAI of Asserter (team 0) at frame 3: abort() called."},
+        {"runner_hang.dll", "Steps: 1",
+         "The match process ended in ExecAI of Spinner (team 0) at frame 2: no answer within "
+         "2300 ms, so it was stopped."},
+    };
+    const ScopedCallTimeLimit limit{300};
+    for (const Ending &ending : endings) {
+        SCOPED_TRACE(ending.file);
+        DrivenWindow window(TestColonies());
+        Click(window->chkPause);
+        ASSERT_TRUE(SelectPlugins(*window, {ending.file}));
+        Click(window->btnLoad);
+        for (int k = 0; k < 3 && window.boxes.Boxes.empty(); ++k) {
+            Click(window->btnStep);
+        }
+        ASSERT_EQ(window.boxes.Boxes.size(), 1U);
+        EXPECT_EQ(window.boxes.Boxes[0].Kind, MessageKind::Error);
+        EXPECT_EQ(window.boxes.Boxes[0].Text, ending.text);
+        EXPECT_EQ(WindowText(window->lblSteps), ending.steps);
+        EXPECT_TRUE(IsWindowVisible(window->frmArena));
+        EXPECT_EQ(SendMessageW(window->chkPause, BM_GETCHECK, 0, 0), BST_CHECKED);
+        Click(window->btnStart);
+        EXPECT_EQ(WindowText(window->lblSteps), "Steps: 1");
+        EXPECT_EQ(window.boxes.Boxes.size(), 1U);
+    }
 }
 
 TEST(Win32Window, ReadOutsShowColoniesInTeamColoursAndAnsiNames) {
