@@ -53,8 +53,11 @@ Options:
                is named on standard error
   --call-timeout MS
                end a plug-in call that has not returned after MS milliseconds
-               as a plug-in fault (default 2000; 0: no limit); the same limit
-               bounds a library's start-up code while it is loaded
+               as a plug-in fault (default 2000; 0: no limit)
+  --load-timeout MS
+               a library whose start-up and shutdown code, tried in a child
+               process before it is loaded, has not finished after MS
+               milliseconds fails to load (default 10000; 0: no limit)
   --stop-on-fault
                end the run at the first plug-in fault (exit status 3)
   --strict     end the run before any frame when a plug-in file fails to load
@@ -74,6 +77,8 @@ the frame, the team, the colony name, its count (ants and eggs) and its energy
 
 Standard output, --json: one object per line.
   {"seed": S, "plugins": [{"team": T, "file": "...", "loaded": B, "name": "..."}, ...]}
+                                   a file that did not load adds "reason": "...",
+                                   what stopped it (a replay keeps no reason)
   {"frame": F, "log": "..."}       each event-log line, with --log only
   {"frame": F, "colonies": [{"team": T, "name": "...", "count": C, "energy": E,
     "born": B, "eggs_lost": L, "starved": S, "killed": K,
@@ -156,6 +161,7 @@ int main(int argc, char **argv) {
     }
     formicor::SetFaultGuardEnabled(!options.noGuard);
     formicor::SetCallTimeLimit(options.callTimeout);
+    formicor::SetLoadTimeLimit(options.loadTimeout);
     std::FILE *results = TakeOverStandardOutput();
     UseBinaryMode(results);
     const std::optional<std::string> replayFile = options.replay ? options.replay : options.from;
