@@ -52,6 +52,7 @@ int main(int argc, char **argv) {
         const cli::StartCommand command = cli::DecodeStart(*start);
         const cli::RunOptions &options = command.options;
         SetCallTimeLimit(options.callTimeout);
+        SetLoadTimeLimit(options.loadTimeout);
         if (!command.copiesFolder.empty()) {
             KeepPrivateCopiesIn(command.copiesFolder);
         }

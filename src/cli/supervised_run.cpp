@@ -2,6 +2,7 @@
 
 #include "match_messages.h"
 
+#include "core/host/call_site.h"
 #include "match/match_end.h"
 #include "match/match_process.h"
 #include "replay/byte_stream.h"
@@ -16,23 +17,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a match may go without any progress (no plug-in call begun, no
-// message told): the call's time limit, then as long again, at least 2 s, for
-// the guard to end the call and the program to go on. 0: no bound.
-int32_t NoAnswerBound(int32_t callLimitMs) {
-    return callLimitMs > 0 ? callLimitMs + std::max(callLimitMs, 2000) : 0;
+// How long a match may go without any progress (no plug-in call begun or
+// ended, no message told): the time limit of what it does (a call, or the
+// load of a library, whose trial may take much longer than a call), then as
+// long again, at least 2 s, for the guard to end it and the program to go
+// on. 0: no bound.
+int32_t NoAnswerBound(int32_t limitMs) {
+    return limitMs > 0 ? limitMs + std::max(limitMs, 2000) : 0;
 }
 
 class Supervision {
   public:
     Supervision(const RunOptions &options, RunPrinter &printer, match::MatchProcess &match)
         : options_(options), printer_(printer), match_(match),
-          bound_(NoAnswerBound(options.callTimeout)) {}
+          callBound_(NoAnswerBound(options.callTimeout)),
+          loadBound_(NoAnswerBound(options.loadTimeout)) {}
 
     // Until the run is told to its end, the match ends, it stops answering
     // or the output fails.
     void Follow() {
-        uint64_t calls = match_.Page().Site.Calls.load(std::memory_order_relaxed);
+        const CallSite &site = match_.Page().Site;
+        uint64_t calls = site.Calls.load(std::memory_order_relaxed);
+        int32_t call = site.Call.load(std::memory_order_acquire);
         Clock::time_point progress = Clock::now();
         while (!printer_.HasEnded() && !printer_.OutputFailed()) {
             std::optional<std::vector<uint8_t>> message = match_.Next(100);
@@ -55,12 +61,19 @@ class Supervision {
             if (match_.Ended()) {
                 return;
             }
-            const uint64_t now = match_.Page().Site.Calls.load(std::memory_order_relaxed);
-            if (now != calls) {
-                calls = now;
+            const uint64_t callsNow = site.Calls.load(std::memory_order_relaxed);
+            const int32_t callNow = site.Call.load(std::memory_order_acquire);
+            if (callsNow != calls || callNow != call) {
+                calls = callsNow;
+                call = callNow;
                 progress = Clock::now();
-            } else if (bound_ > 0 && Clock::now() - progress >= std::chrono::milliseconds(bound_)) {
+                continue;
+            }
+            const int32_t bound =
+                call == static_cast<int32_t>(PluginCall::Load) ? loadBound_ : callBound_;
+            if (bound > 0 && Clock::now() - progress >= std::chrono::milliseconds(bound)) {
                 noAnswer_ = true;
+                noAnswerMs_ = bound;
                 match_.Kill();
                 return;
             }
@@ -81,7 +94,7 @@ class Supervision {
         match::MatchEndSeen seen;
         seen.process = match_.Reap(2000);
         seen.noAnswer = noAnswer_;
-        seen.noAnswerMs = bound_;
+        seen.noAnswerMs = noAnswerMs_;
         std::string text = DescribeMatchEnd(seen, match_.Page(), [this](int32_t team) {
             return printer_.TeamLabel(team, options_.plugins);
         });
@@ -98,8 +111,10 @@ class Supervision {
     const RunOptions &options_;
     RunPrinter &printer_;
     match::MatchProcess &match_;
-    int32_t bound_;
+    int32_t callBound_;
+    int32_t loadBound_;
     bool noAnswer_ = false;
+    int32_t noAnswerMs_ = 0;
     std::string damaged_;
 };
 

@@ -22,92 +22,116 @@ TAnt &AntOf(void *context) {
     return *steppedAnt;
 }
 
+// An operation's result on its way back to the plug-in. The time limit may
+// run out while an operation runs; the call is ended here, where the
+// operation is complete and holds nothing (see EndCallIfOverTime).
+template <typename Result> Result BackToPlugin(Result result) {
+    EndCallIfOverTime();
+    return result;
+}
+
 void FORMICOR_OP_CALL OpMoveForward(void *c) {
     AntOf(c).MoveForward();
+    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpEatFood(void *c, int32_t amount) {
     AntOf(c).EatFood(amount);
+    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpCutWeed(void *c, int32_t amount) {
     AntOf(c).CutWeed(amount);
+    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpLayEgg(void *c, int32_t amount, const TAntMemory *memory) {
     AntOf(c).LayEgg(amount, memory);
+    EndCallIfOverTime();
 }
 int32_t FORMICOR_OP_CALL OpFoodAt(void *c, int32_t side, int32_t ahead) {
-    return AntOf(c).FoodAt(side, ahead);
+    return BackToPlugin(AntOf(c).FoodAt(side, ahead));
 }
 int32_t FORMICOR_OP_CALL OpWeedAt(void *c, int32_t side, int32_t ahead) {
-    return AntOf(c).WeedAt(side, ahead);
+    return BackToPlugin(AntOf(c).WeedAt(side, ahead));
 }
 int32_t FORMICOR_OP_CALL OpAntAt(void *c, int32_t side, int32_t ahead) {
-    return AntOf(c).AntAt(side, ahead);
+    return BackToPlugin(AntOf(c).AntAt(side, ahead));
 }
 int32_t FORMICOR_OP_CALL OpAntAtReversed(void *c, int32_t ahead, int32_t side) {
-    return AntOf(c).AntAtReversed(ahead, side);
+    return BackToPlugin(AntOf(c).AntAtReversed(ahead, side));
 }
 int32_t FORMICOR_OP_CALL OpWeedAtReversed(void *c, int32_t ahead, int32_t side) {
-    return AntOf(c).WeedAtReversed(ahead, side);
+    return BackToPlugin(AntOf(c).WeedAtReversed(ahead, side));
 }
 void FORMICOR_OP_CALL OpFaceNorth(void *c) {
     AntOf(c).FaceNorth();
+    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpFaceEast(void *c) {
     AntOf(c).FaceEast();
+    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpFaceSouth(void *c) {
     AntOf(c).FaceSouth();
+    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpFaceWest(void *c) {
     AntOf(c).FaceWest();
+    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpSetDirection(void *c, uint8_t direction) {
     AntOf(c).SetDirection(direction);
+    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpTurnLeft(void *c) {
     AntOf(c).TurnLeft();
+    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpTurnRight(void *c) {
     AntOf(c).TurnRight();
+    EndCallIfOverTime();
 }
 uint8_t FORMICOR_OP_CALL OpFaceHome(void *c) {
-    return AntOf(c).FaceHome();
+    return BackToPlugin(AntOf(c).FaceHome());
 }
 uint8_t FORMICOR_OP_CALL OpGetDirection(void *c) {
-    return AntOf(c).GetDirection();
+    return BackToPlugin(AntOf(c).GetDirection());
 }
 uint8_t FORMICOR_OP_CALL OpDirectionOf(void *c, const TCell *point) {
-    return AntOf(c).DirectionOf(point);
+    return BackToPlugin(AntOf(c).DirectionOf(point));
 }
 void FORMICOR_OP_CALL OpIncreaseAggression(void *c) {
     AntOf(c).IncreaseAggression();
+    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpDecreaseAggression(void *c) {
     AntOf(c).DecreaseAggression();
+    EndCallIfOverTime();
 }
 int32_t FORMICOR_OP_CALL OpGetAggression(void *c) {
-    return AntOf(c).GetAggression();
+    return BackToPlugin(AntOf(c).GetAggression());
 }
 void FORMICOR_OP_CALL OpDropScent(void *c, uint8_t scent) {
     AntOf(c).DropScent(scent);
+    EndCallIfOverTime();
 }
 uint8_t FORMICOR_OP_CALL OpScentAt(void *c, int32_t side, int32_t ahead) {
-    return AntOf(c).ScentAt(side, ahead);
+    return BackToPlugin(AntOf(c).ScentAt(side, ahead));
 }
 int32_t FORMICOR_OP_CALL OpNearestScentDistance(void *c) {
-    return AntOf(c).NearestScentDistance();
+    return BackToPlugin(AntOf(c).NearestScentDistance());
 }
 void FORMICOR_OP_CALL OpGetHome(void *c, TCell *home) {
     AntOf(c).GetHome(home);
+    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpLogMessage(void *c, const uint8_t *text) {
     AntOf(c).LogMessage(text);
+    EndCallIfOverTime();
 }
 int32_t FORMICOR_OP_CALL OpGetEnergy(void *c) {
-    return AntOf(c).GetEnergy();
+    return BackToPlugin(AntOf(c).GetEnergy());
 }
 int32_t FORMICOR_OP_CALL OpDistanceTo(void *c, const TCell *point) {
-    return AntOf(c).DistanceTo(point);
+    return BackToPlugin(AntOf(c).DistanceTo(point));
 }
 
 using GenericCode = void(FORMICOR_OP_CALL *)(void);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -23,11 +24,23 @@ namespace formicor {
 // The time limit of one guarded call unless set otherwise.
 constexpr int32_t kDefaultCallTimeLimitMs = 2000;
 
+// The time limit of a library's start-up and shutdown code, tried when it is
+// loaded, unless set otherwise.
+constexpr int32_t kDefaultLoadTimeLimitMs = 10000;
+
 // The time limit of every later guarded call, in milliseconds; 0 sets none.
 // A watchdog beside the calling thread ends an overlong call; the call
-// itself only counts (no system call per call).
+// itself only counts (no system call per call). On Linux the call is ended
+// by a jump only while the plug-in's own code runs; caught inside this
+// program or the C library, it ends on its way back to the plug-in (see
+// EndCallIfOverTime) or at the watchdog's next signal, a few milliseconds on.
 void SetCallTimeLimit(int32_t milliseconds);
 int32_t CallTimeLimit();
+
+// The time limit of every later library trial (start-up and shutdown code
+// run once in a child process), in milliseconds; 0 sets none.
+void SetLoadTimeLimit(int32_t milliseconds);
+int32_t LoadTimeLimit();
 
 // Off, guarded calls run plainly: a fault, an escaping exception or a hang
 // reaches the process as it would without the guard (for a debugger or a
@@ -45,6 +58,22 @@ bool RunGuarded(void (*call)(void *), void *data, std::string &failure);
 // skipping the frames in between. Outside a guarded call, reports the fault
 // on standard error and aborts: there is no call to end.
 [[noreturn]] void FailGuardedCall(const char *description);
+
+// Set on a thread when the time limit of its guarded call ran out while the
+// call was outside the plug-in's own code; cleared as the next call starts.
+extern thread_local constinit volatile std::sig_atomic_t callOverTime;
+
+// Ends the guarded call in progress as overlong; outside one, does nothing.
+void EndOverlongCall();
+
+// Called by every operation of the table on its way back to the plug-in:
+// ends the guarded call as overlong when the time limit ran out while the
+// operation ran. Inline, it costs a thread-local read when it has not.
+inline void EndCallIfOverTime() {
+    if (callOverTime != 0) {
+        EndOverlongCall();
+    }
+}
 
 // Runs call(data) and describes a C++ exception escaping it; empty when none
 // did.

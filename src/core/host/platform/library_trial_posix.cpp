@@ -17,6 +17,12 @@ namespace {
 
 constexpr int kOpenFailed = 125;
 
+// Written by the child once dlopen and dlclose have both returned. Only this
+// message says the library got through: start-up or shutdown code may end
+// the child with any exit status, 0 included.
+constexpr char kTrialPassed[] = "formicor: library trial passed";
+constexpr size_t kTrialPassedLength = sizeof kTrialPassed - 1;
+
 // noexcept: an exception thrown by start-up code ends the child (SIGABRT)
 // instead of unwinding into the copy of this program.
 [[noreturn]] void TryInChild(const char *path, int report) noexcept {
@@ -38,11 +44,14 @@ constexpr int kOpenFailed = 125;
         _exit(kOpenFailed);
     }
     dlclose(library);
+    if (write(report, kTrialPassed, kTrialPassedLength) < 0) {
+        _exit(kOpenFailed);
+    }
     _exit(0);
 }
 
-// Reads what the child reports until it closes its end (by ending) or the
-// deadline passes; false on the deadline.
+// Reads what the child reports until it closes its end (by ending), its
+// report says it got through, or the deadline passes; false on the deadline.
 bool ReadReport(int report, int32_t timeLimitMs, std::string &text) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeLimitMs);
@@ -71,6 +80,9 @@ bool ReadReport(int report, int32_t timeLimitMs, std::string &text) {
         }
         if (count > 0) {
             text.append(buffer, static_cast<size_t>(count));
+        }
+        if (text == kTrialPassed) {
+            return true;
         }
     }
 }
@@ -120,7 +132,7 @@ std::string TryLibraryInChild(const std::string &path, int32_t timeLimitMs) {
         return path + ": the library's start-up code did not finish within the time limit of " +
                std::to_string(timeLimitMs) + " ms";
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    if (report == kTrialPassed) {
         return {};
     }
     return EndedBy(path, status, report);
