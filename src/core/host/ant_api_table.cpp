@@ -11,127 +11,117 @@ namespace {
 
 TAnt *steppedAnt = nullptr;
 
-// The plug-in's entry points: each turns the context back into the ant and
-// calls its operation. The context is compared, never followed, before it is
-// known to be the ant being stepped.
-TAnt &AntOf(void *context) {
+// Why an operation may not run: its context is not the ant being stepped,
+// or the call's time limit ran out while it was outside the plug-in's own
+// code. Ends the call. Kept out of line, so that the operations' common path
+// sets up no stack frame.
+[[noreturn, gnu::noinline, gnu::cold]] void RefuseOperation(const void *context) {
     if (context != steppedAnt || context == nullptr) {
         FailGuardedCall("an operation called through the table of an ant that is not being "
                         "stepped");
     }
-    return *steppedAnt;
+    EndOverlongCall();
 }
 
-// An operation's result on its way back to the plug-in. The time limit may
-// run out while an operation runs; the call is ended here, where the
-// operation is complete and holds nothing (see EndCallIfOverTime).
-template <typename Result> Result BackToPlugin(Result result) {
-    EndCallIfOverTime();
-    return result;
+// The plug-in's entry points: each turns the context back into the ant and
+// calls its operation. The context is compared, never followed, before it is
+// known to be the ant being stepped. A call over its time limit ends here, as
+// the plug-in enters its next operation: tested on the way in, the operation
+// hands its result straight back, and the one test for both leaves a single
+// way out of the common path.
+TAnt &AntOf(void *context) {
+    if (context != steppedAnt || context == nullptr || CallIsOverTime()) [[unlikely]] {
+        RefuseOperation(context);
+    }
+    return *steppedAnt;
 }
 
 void FORMICOR_OP_CALL OpMoveForward(void *c) {
     AntOf(c).MoveForward();
-    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpEatFood(void *c, int32_t amount) {
     AntOf(c).EatFood(amount);
-    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpCutWeed(void *c, int32_t amount) {
     AntOf(c).CutWeed(amount);
-    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpLayEgg(void *c, int32_t amount, const TAntMemory *memory) {
     AntOf(c).LayEgg(amount, memory);
-    EndCallIfOverTime();
 }
 int32_t FORMICOR_OP_CALL OpFoodAt(void *c, int32_t side, int32_t ahead) {
-    return BackToPlugin(AntOf(c).FoodAt(side, ahead));
+    return AntOf(c).FoodAt(side, ahead);
 }
 int32_t FORMICOR_OP_CALL OpWeedAt(void *c, int32_t side, int32_t ahead) {
-    return BackToPlugin(AntOf(c).WeedAt(side, ahead));
+    return AntOf(c).WeedAt(side, ahead);
 }
 int32_t FORMICOR_OP_CALL OpAntAt(void *c, int32_t side, int32_t ahead) {
-    return BackToPlugin(AntOf(c).AntAt(side, ahead));
+    return AntOf(c).AntAt(side, ahead);
 }
 int32_t FORMICOR_OP_CALL OpAntAtReversed(void *c, int32_t ahead, int32_t side) {
-    return BackToPlugin(AntOf(c).AntAtReversed(ahead, side));
+    return AntOf(c).AntAtReversed(ahead, side);
 }
 int32_t FORMICOR_OP_CALL OpWeedAtReversed(void *c, int32_t ahead, int32_t side) {
-    return BackToPlugin(AntOf(c).WeedAtReversed(ahead, side));
+    return AntOf(c).WeedAtReversed(ahead, side);
 }
 void FORMICOR_OP_CALL OpFaceNorth(void *c) {
     AntOf(c).FaceNorth();
-    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpFaceEast(void *c) {
     AntOf(c).FaceEast();
-    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpFaceSouth(void *c) {
     AntOf(c).FaceSouth();
-    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpFaceWest(void *c) {
     AntOf(c).FaceWest();
-    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpSetDirection(void *c, uint8_t direction) {
     AntOf(c).SetDirection(direction);
-    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpTurnLeft(void *c) {
     AntOf(c).TurnLeft();
-    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpTurnRight(void *c) {
     AntOf(c).TurnRight();
-    EndCallIfOverTime();
 }
 uint8_t FORMICOR_OP_CALL OpFaceHome(void *c) {
-    return BackToPlugin(AntOf(c).FaceHome());
+    return AntOf(c).FaceHome();
 }
 uint8_t FORMICOR_OP_CALL OpGetDirection(void *c) {
-    return BackToPlugin(AntOf(c).GetDirection());
+    return AntOf(c).GetDirection();
 }
 uint8_t FORMICOR_OP_CALL OpDirectionOf(void *c, const TCell *point) {
-    return BackToPlugin(AntOf(c).DirectionOf(point));
+    return AntOf(c).DirectionOf(point);
 }
 void FORMICOR_OP_CALL OpIncreaseAggression(void *c) {
     AntOf(c).IncreaseAggression();
-    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpDecreaseAggression(void *c) {
     AntOf(c).DecreaseAggression();
-    EndCallIfOverTime();
 }
 int32_t FORMICOR_OP_CALL OpGetAggression(void *c) {
-    return BackToPlugin(AntOf(c).GetAggression());
+    return AntOf(c).GetAggression();
 }
 void FORMICOR_OP_CALL OpDropScent(void *c, uint8_t scent) {
     AntOf(c).DropScent(scent);
-    EndCallIfOverTime();
 }
 uint8_t FORMICOR_OP_CALL OpScentAt(void *c, int32_t side, int32_t ahead) {
-    return BackToPlugin(AntOf(c).ScentAt(side, ahead));
+    return AntOf(c).ScentAt(side, ahead);
 }
 int32_t FORMICOR_OP_CALL OpNearestScentDistance(void *c) {
-    return BackToPlugin(AntOf(c).NearestScentDistance());
+    return AntOf(c).NearestScentDistance();
 }
 void FORMICOR_OP_CALL OpGetHome(void *c, TCell *home) {
     AntOf(c).GetHome(home);
-    EndCallIfOverTime();
 }
 void FORMICOR_OP_CALL OpLogMessage(void *c, const uint8_t *text) {
     AntOf(c).LogMessage(text);
-    EndCallIfOverTime();
 }
 int32_t FORMICOR_OP_CALL OpGetEnergy(void *c) {
-    return BackToPlugin(AntOf(c).GetEnergy());
+    return AntOf(c).GetEnergy();
 }
 int32_t FORMICOR_OP_CALL OpDistanceTo(void *c, const TCell *point) {
-    return BackToPlugin(AntOf(c).DistanceTo(point));
+    return AntOf(c).DistanceTo(point);
 }
 
 using GenericCode = void(FORMICOR_OP_CALL *)(void);

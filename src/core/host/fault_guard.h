@@ -32,8 +32,9 @@ constexpr int32_t kDefaultLoadTimeLimitMs = 10000;
 // A watchdog beside the calling thread ends an overlong call; the call
 // itself only counts (no system call per call). On Linux the call is ended
 // by a jump only while the plug-in's own code runs; caught inside this
-// program or the C library, it ends on its way back to the plug-in (see
-// EndCallIfOverTime) or at the watchdog's next signal, a few milliseconds on.
+// program or the C library, it ends as the plug-in enters its next operation
+// (see CallIsOverTime), as it returns, or at the watchdog's next signal, a
+// few milliseconds on.
 void SetCallTimeLimit(int32_t milliseconds);
 int32_t CallTimeLimit();
 
@@ -60,19 +61,22 @@ bool RunGuarded(void (*call)(void *), void *data, std::string &failure);
 [[noreturn]] void FailGuardedCall(const char *description);
 
 // Set on a thread when the time limit of its guarded call ran out while the
-// call was outside the plug-in's own code; cleared as the next call starts.
+// call was outside the plug-in's own code; cleared as the call ends, so never
+// set outside a guarded call.
 extern thread_local constinit volatile std::sig_atomic_t callOverTime;
 
-// Ends the guarded call in progress as overlong; outside one, does nothing.
-void EndOverlongCall();
+// Ends the guarded call in progress as overlong. Outside one (where no call
+// is ever marked), reports that on standard error and aborts.
+[[noreturn]] void EndOverlongCall();
 
-// Called by every operation of the table on its way back to the plug-in:
-// ends the guarded call as overlong when the time limit ran out while the
-// operation ran. Inline, it costs a thread-local read when it has not.
-inline void EndCallIfOverTime() {
-    if (callOverTime != 0) {
-        EndOverlongCall();
-    }
+// Whether the time limit of the thread's guarded call ran out while the call
+// was outside the plug-in's own code (in an operation, say, which was left to
+// finish). Every operation of the table tests it as the plug-in enters it and
+// then ends the call with EndOverlongCall. Tested on the way in rather than
+// on the way back, it leaves the operation free to hand its result straight
+// to the plug-in; inline, it is one thread-local read.
+inline bool CallIsOverTime() {
+    return callOverTime != 0;
 }
 
 // Runs call(data) and describes a C++ exception escaping it; empty when none

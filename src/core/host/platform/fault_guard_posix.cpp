@@ -154,7 +154,8 @@ void OnFaultSignal(int signal, siginfo_t *info, void *context) {
 // Sent by the watchdog; a call that ended meanwhile ignores it. Only code of
 // the plug-in's own library is left by a jump: code of this program or of
 // the C library may hold a lock or be halfway through a change, so there
-// the call is only marked, to end on its way back to the plug-in.
+// the call is only marked, to end as the plug-in enters its next operation
+// or returns.
 void OnTimeLimitSignal(int, siginfo_t *, void *context) {
     CallWatch *watch = current.watch;
     if (watch == nullptr) {
@@ -341,7 +342,6 @@ bool RunGuarded(void (*call)(void *), void *data, std::string &failure) {
     const uint64_t serial = watch.serial.load(std::memory_order_relaxed);
     const bool outermost = outer == nullptr;
     if (outermost) {
-        callOverTime = 0;
         watch.serial.store(serial + 1, std::memory_order_release);
     }
     bool returned = true;
@@ -359,7 +359,13 @@ bool RunGuarded(void (*call)(void *), void *data, std::string &failure) {
         }
     }
     current.activeJump = outer;
+    bool overTime = false;
     if (outermost) {
+        // No signal marks the thread any more: the mark is taken and cleared,
+        // so that outside a guarded call it is never set.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        overTime = callOverTime != 0;
+        callOverTime = 0;
         watch.serial.store(serial + 2, std::memory_order_release);
     }
     if (reason != kNoJump) {
@@ -371,7 +377,7 @@ bool RunGuarded(void (*call)(void *), void *data, std::string &failure) {
         // Marked overlong while outside its own code, the plug-in got back
         // without calling an operation (a long wait, cut short by the
         // watchdog's signal): the call ran past its limit all the same.
-        if (returned && outermost && callOverTime != 0) {
+        if (returned && overTime) {
             failure = TimeLimitDescription(current.expiredLimit);
             return false;
         }
@@ -395,6 +401,7 @@ void EndOverlongCall() {
     if (current.activeJump != nullptr) {
         siglongjmp(*current.activeJump, kTimeLimit);
     }
+    FailGuardedCall("a call marked past its time limit");
 }
 
 void FailGuardedCall(const char *description) {

@@ -106,7 +106,9 @@ bool RunGuarded(void (*call)(void *), void *data, std::string &failure) {
 // No time limit here, so no call is ever marked overlong.
 thread_local constinit volatile std::sig_atomic_t callOverTime = 0;
 
-void EndOverlongCall() {}
+void EndOverlongCall() {
+    FailGuardedCall("a call marked past its time limit");
+}
 
 void FailGuardedCall(const char *description) {
     if (guardDepth > 0) {
