@@ -1,5 +1,7 @@
 #include "core/host/library_trial.h"
 
+#include "core/host/signal_text.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -92,11 +94,8 @@ std::string EndedBy(const std::string &path, int status, const std::string &repo
         return report;
     }
     if (WIFSIGNALED(status)) {
-        const int signal = WTERMSIG(status);
-        const char *name = sigabbrev_np(signal);
-        return path + ": the library's start-up or shutdown code ended with signal " +
-               (name != nullptr ? std::string("SIG") + name : std::to_string(signal)) + " (" +
-               strsignal(signal) + ")";
+        return path + ": the library's start-up or shutdown code ended with " +
+               SignalText(WTERMSIG(status));
     }
     return path + ": the library's start-up or shutdown code ended the process with exit status " +
            std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : status);
