@@ -13,10 +13,16 @@ std::string Text(std::string_view bytes) {
     return JsonString(DisplayText(bytes));
 }
 
+// A file that did not load also tells why, where the run knows it (a replay
+// does not keep it).
 std::string PluginObject(const PluginEntry &plugin) {
-    return "{\"team\": " + std::to_string(plugin.team) + ", \"file\": " + Text(plugin.file) +
-           ", \"loaded\": " + (plugin.loaded ? "true" : "false") +
-           ", \"name\": " + Text(plugin.name) + "}";
+    std::string object =
+        "{\"team\": " + std::to_string(plugin.team) + ", \"file\": " + Text(plugin.file) +
+        ", \"loaded\": " + (plugin.loaded ? "true" : "false") + ", \"name\": " + Text(plugin.name);
+    if (!plugin.loaded && !plugin.reason.empty()) {
+        object += ", \"reason\": " + Text(plugin.reason);
+    }
+    return object + "}";
 }
 
 std::string ColonyObject(const ColonyStanding &colony) {

@@ -58,10 +58,15 @@ Options:
                is named on standard error
   --call-timeout MS
                end a plug-in call that has not returned after MS milliseconds
-               as a plug-in fault (default 2000; 0: no limit); the same limit
-               bounds a library's start-up code while it is loaded. On
-               Windows no call is ended: the limit only decides when a match
-               that makes no progress is stopped (see The match process)
+               as a plug-in fault (default 2000; 0: no limit). On Windows no
+               call is ended: the limit only decides when a match that makes
+               no progress is stopped (see The match process)
+  --load-timeout MS
+               a library whose start-up and shutdown code, tried in a child
+               process before it is loaded, has not finished after MS
+               milliseconds fails to load (default 10000; 0: no limit). On
+               Windows no library is tried: the limit only decides when a
+               match stuck in loading is stopped
   --stop-on-fault
                end the run at the first plug-in fault (exit status 3)
   --strict     end the run before any frame when a plug-in file fails to load
@@ -82,6 +87,8 @@ the frame, the team, the colony name, its count (ants and eggs) and its energy
 
 Standard output, --json: one object per line.
   {"seed": S, "plugins": [{"team": T, "file": "...", "loaded": B, "name": "..."}, ...]}
+                                   a file that did not load adds "reason": "...",
+                                   what stopped it (a replay keeps no reason)
   {"frame": F, "log": "..."}       each event-log line, with --log only
   {"frame": F, "colonies": [{"team": T, "name": "...", "count": C, "energy": E,
     "born": B, "eggs_lost": L, "starved": S, "killed": K,
@@ -132,8 +139,10 @@ ended, e.g.
 (with --json also as a fault line), and the run ends with exit status 4. A
 match that makes no progress (no plug-in call begun, no frame told) for the
 call time limit and as long again, at least 2 s more, is stopped ("no answer
-within N ms"); with --call-timeout 0 it is never stopped. The match never
-outlives this program. On Linux the private copies are kept in a folder of the
+within N ms"); with --call-timeout 0 it is never stopped. While a library is
+loaded, the load time limit takes the place of the call time limit (with
+--load-timeout 0 a load is never stopped). The match never outlives this
+program. On Linux the private copies are kept in a folder of the
 runner's, removed however the match ends.
 
 Standard error: loading messages, the seed in use, plug-in faults, whatever a
@@ -189,6 +198,7 @@ int main(int argc, char **argv) {
     }
     formicor::SetFaultGuardEnabled(!options.noGuard);
     formicor::SetCallTimeLimit(options.callTimeout);
+    formicor::SetLoadTimeLimit(options.loadTimeout);
     std::FILE *results = TakeOverStandardOutput();
     UseBinaryMode(results);
     const std::optional<std::string> replayFile = options.replay ? options.replay : options.from;

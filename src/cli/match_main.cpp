@@ -5,9 +5,9 @@
 #include "match_messages.h"
 #include "run_loop.h"
 
+#include "contest/contest_server.h"
 #include "core/host/fault_guard.h"
 #include "core/host/plugin_library.h"
-#include "contest/contest_server.h"
 #include "match/inherited_ends.h"
 #include "match/match_kind.h"
 #include "match/match_page.h"
@@ -60,6 +60,7 @@ int main(int argc, char **argv) {
         const cli::StartCommand command = cli::DecodeStart(*start);
         const cli::RunOptions &options = command.options;
         SetCallTimeLimit(options.callTimeout);
+        SetLoadTimeLimit(options.loadTimeout);
         if (!command.copiesFolder.empty()) {
             KeepPrivateCopiesIn(command.copiesFolder);
         }

@@ -73,6 +73,7 @@ std::vector<uint8_t> EncodeStart(const StartCommand &command) {
     out.U8(options.log ? 1 : 0);
     out.I32(options.every);
     out.I32(options.callTimeout);
+    out.I32(options.loadTimeout);
     out.U8(options.stopOnFault ? 1 : 0);
     out.U8(options.strict ? 1 : 0);
     out.U32(static_cast<uint32_t>(options.plugins.size()));
@@ -99,6 +100,7 @@ StartCommand DecodeStart(std::span<const uint8_t> bytes) {
     options.log = in.U8() != 0;
     options.every = in.I32();
     options.callTimeout = in.I32();
+    options.loadTimeout = in.I32();
     options.stopOnFault = in.U8() != 0;
     options.strict = in.U8() != 0;
     const uint32_t plugins = in.U32();
@@ -126,6 +128,7 @@ void StreamedReport::Begin(uint64_t seed, const std::vector<PluginEntry> &plugin
         out.Text(plugin.file);
         out.U8(plugin.loaded ? 1 : 0);
         out.Text(plugin.name);
+        out.Text(plugin.reason);
     }
     Queue(out);
     ring_.Commit();
@@ -215,6 +218,7 @@ void TellReport(std::span<const uint8_t> message, RunReport &report) {
             plugin.file = in.Text(kLongestText);
             plugin.loaded = in.U8() != 0;
             plugin.name = in.Text(kLongestText);
+            plugin.reason = in.Text(kLongestText);
         }
         report.Begin(seed, plugins);
         break;

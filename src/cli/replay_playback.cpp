@@ -36,7 +36,8 @@ void PlayReplay(const RunOptions &options, const replay::ReplayReader &reader, R
                           std::to_string(reader.LastFrame()));
     std::vector<PluginEntry> plugins;
     for (const replay::ReplayPlugin &plugin : header.Plugins) {
-        plugins.push_back({plugin.Team, plugin.File, plugin.Loaded, plugin.Name});
+        // A replay keeps no reason why a file did not load.
+        plugins.push_back({plugin.Team, plugin.File, plugin.Loaded, plugin.Name, {}});
     }
     output.Begin(header.Seed, plugins);
     for (const std::string &fault : header.LoadFaults) {

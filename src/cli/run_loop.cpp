@@ -83,7 +83,7 @@ class Run : public EventLogListener {
                 Message("plug-in fault while loading: " + result.Message);
             }
             entries.push_back({static_cast<TeamId>(team), files[team], slot.IsLoaded(),
-                               arena_.TeamName(static_cast<TeamId>(team))});
+                               arena_.TeamName(static_cast<TeamId>(team)), result.Reason});
         }
         return entries;
     }

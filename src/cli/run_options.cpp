@@ -53,7 +53,7 @@ std::string CheckReplayOptions(const RunOptions &options) {
     if (options.replay) {
         if (!options.plugins.empty() || options.record || options.from || options.at ||
             options.seed || options.framesGiven || options.callTimeoutGiven ||
-            options.stopOnFault || options.strict || options.noGuard) {
+            options.loadTimeoutGiven || options.stopOnFault || options.strict || options.noGuard) {
             return "--replay takes only --log, --json and --every beside its file";
         }
     } else if (options.from.has_value() != options.at.has_value()) {
@@ -110,6 +110,11 @@ class Parser {
             options.callTimeoutGiven = true;
             Value(name, attached, [&](std::string_view text) {
                 return ParseCount(name, text, 0, options.callTimeout);
+            });
+        } else if (name == "--load-timeout") {
+            options.loadTimeoutGiven = true;
+            Value(name, attached, [&](std::string_view text) {
+                return ParseCount(name, text, 0, options.loadTimeout);
             });
         } else if (name == "--frames") {
             options.framesGiven = true;

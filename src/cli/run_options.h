@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/host/fault_guard.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +18,10 @@ struct RunOptions {
     bool json = false;
     bool help = false;
     // Milliseconds one plug-in call may take; 0: no limit.
-    int32_t callTimeout = 2000;
+    int32_t callTimeout = kDefaultCallTimeLimitMs;
+    // Milliseconds a library's start-up and shutdown code may take when it
+    // is tried before loading; 0: no limit.
+    int32_t loadTimeout = kDefaultLoadTimeLimitMs;
     // End the run at the first plug-in fault (exit status 3).
     bool stopOnFault = false;
     // A file that fails to load ends the run before any frame (exit status 2).
@@ -26,8 +31,10 @@ struct RunOptions {
     std::vector<std::string> plugins;
     // Whether --frames was given; a fork runs to the replay's end otherwise.
     bool framesGiven = false;
-    // Whether --call-timeout was given: a replay calls no plug-in.
+    // Whether --call-timeout or --load-timeout was given: a replay calls and
+    // loads no plug-in.
     bool callTimeoutGiven = false;
+    bool loadTimeoutGiven = false;
     // Replays: record to a file, print one back, or go on from a frame of one.
     std::optional<std::string> record;
     std::optional<std::string> replay;

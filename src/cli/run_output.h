@@ -19,6 +19,8 @@ struct PluginEntry {
     std::string file;
     bool loaded = false;
     std::string name;
+    // What stopped a file that did not load, in the system's words.
+    std::string reason;
 };
 
 // One loaded colony's figures after a frame, as the colony panel shows them,

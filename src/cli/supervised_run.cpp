@@ -4,6 +4,7 @@
 
 #include "match/match_end.h"
 #include "match/match_process.h"
+#include "match/progress_watch.h"
 #include "replay/byte_stream.h"
 
 #include <algorithm>
@@ -14,26 +15,15 @@ namespace formicor::cli {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How long a match may go without any progress (no plug-in call begun, no
-// message told): the call's time limit, then as long again, at least 2 s, for
-// the guard to end the call and the program to go on. 0: no bound.
-int32_t NoAnswerBound(int32_t callLimitMs) {
-    return callLimitMs > 0 ? callLimitMs + std::max(callLimitMs, 2000) : 0;
-}
-
 class Supervision {
   public:
     Supervision(const RunOptions &options, RunPrinter &printer, match::MatchProcess &match)
         : options_(options), printer_(printer), match_(match),
-          bound_(NoAnswerBound(options.callTimeout)) {}
+          watch_(match.Page(), {options.callTimeout, options.loadTimeout}) {}
 
     // Until the run is told to its end, the match ends, it stops answering
     // or the output fails.
     void Follow() {
-        uint64_t calls = match_.Page().Site.Calls.load(std::memory_order_relaxed);
-        Clock::time_point progress = Clock::now();
         while (!printer_.HasEnded() && !printer_.OutputFailed()) {
             std::optional<std::vector<uint8_t>> message = match_.Next(100);
             if (message) {
@@ -44,7 +34,7 @@ class Supervision {
                     match_.Kill();
                     return;
                 }
-                progress = Clock::now();
+                watch_.Told();
                 continue;
             }
             if (match_.Damaged()) {
@@ -55,12 +45,9 @@ class Supervision {
             if (match_.Ended()) {
                 return;
             }
-            const uint64_t now = match_.Page().Site.Calls.load(std::memory_order_relaxed);
-            if (now != calls) {
-                calls = now;
-                progress = Clock::now();
-            } else if (bound_ > 0 && Clock::now() - progress >= std::chrono::milliseconds(bound_)) {
+            if (watch_.Overdue()) {
                 noAnswer_ = true;
+                noAnswerMs_ = watch_.BoundMs();
                 match_.Kill();
                 return;
             }
@@ -81,7 +68,7 @@ class Supervision {
         match::MatchEndSeen seen;
         seen.process = match_.Reap(2000);
         seen.noAnswer = noAnswer_;
-        seen.noAnswerMs = bound_;
+        seen.noAnswerMs = noAnswerMs_;
         seen.damaged = damaged_;
         const std::string text = DescribeMatchEnd(seen, match_.Page(), [this](int32_t team) {
             return printer_.TeamLabel(team, options_.plugins);
@@ -96,8 +83,9 @@ class Supervision {
     const RunOptions &options_;
     RunPrinter &printer_;
     match::MatchProcess &match_;
-    int32_t bound_;
+    match::ProgressWatch watch_;
     bool noAnswer_ = false;
+    int32_t noAnswerMs_ = 0;
     std::string damaged_;
 };
 

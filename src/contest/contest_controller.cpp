@@ -208,6 +208,7 @@ bool ContestController::EnsureMatch(bool loadAgain) {
     ContestCommand open{ContestCommandKind::Open};
     open.Seed = seed_;
     open.CallLimitMs = CallTimeLimit();
+    open.LoadLimitMs = LoadTimeLimit();
     open.CopiesFolder = link_->CopiesFolder();
     open.Snapshot = EncodeSnapshot(CaptureWorld(*arena_, false), {});
     if (!link_->Tell(open)) {

@@ -41,7 +41,7 @@ bool ContestLink::Tell(const ContestCommand &command) {
 
 bool ContestLink::Ask(const ContestCommand &command,
                       const std::function<void(const ContestReply &)> &take) {
-    match::ProgressWatch watch(process_->Page(), {CallTimeLimit(), kDefaultCallTimeLimitMs});
+    match::ProgressWatch watch(process_->Page(), {CallTimeLimit(), LoadTimeLimit()});
     if (!Tell(command)) {
         process_->Reap(kQuitWaitMs);
         return false;

@@ -23,6 +23,7 @@ std::vector<uint8_t> EncodeContestCommand(const ContestCommand &command) {
     case ContestCommandKind::Open:
         out.U64(command.Seed);
         out.I32(command.CallLimitMs);
+        out.I32(command.LoadLimitMs);
         out.Text(command.CopiesFolder);
         out.U32(static_cast<uint32_t>(command.Snapshot.size()));
         out.Raw(command.Snapshot);
@@ -59,6 +60,7 @@ ContestCommand DecodeContestCommand(std::span<const uint8_t> bytes) {
     case ContestCommandKind::Open: {
         command.Seed = in.U64();
         command.CallLimitMs = in.I32();
+        command.LoadLimitMs = in.I32();
         command.CopiesFolder = in.Text(kLongestText);
         const uint32_t size = in.U32();
         if (size > kLongestSnapshot) {

@@ -18,9 +18,9 @@
 namespace formicor {
 
 enum class ContestCommandKind : uint8_t {
-    // The match's first command: its seed, the time limit of a plug-in
-    // call, where it keeps its private copies of libraries, and the arena it
-    // starts from (a snapshot). No answer.
+    // The match's first command: its seed, the time limits of a plug-in
+    // call and of a library's trial load, where it keeps its private copies
+    // of libraries, and the arena it starts from (a snapshot). No answer.
     Open = 1,
     // Fill the slots from files of a folder. Answered by Loaded.
     Load,
@@ -44,6 +44,7 @@ struct ContestCommand {
     ContestCommandKind Kind;
     uint64_t Seed = 0;              // Open, Seed
     int32_t CallLimitMs = 0;        // Open
+    int32_t LoadLimitMs = 0;        // Open
     std::string CopiesFolder;       // Open
     std::vector<uint8_t> Snapshot;  // Open
     std::string Folder;             // Load

@@ -68,6 +68,7 @@ class ContestServer : public MessageSink {
     void Open(const ContestCommand &command) {
         seed_ = command.Seed;
         SetCallTimeLimit(command.CallLimitMs);
+        SetLoadTimeLimit(command.LoadLimitMs);
         if (!command.CopiesFolder.empty()) {
             KeepPrivateCopiesIn(command.CopiesFolder);
         }

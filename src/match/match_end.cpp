@@ -1,6 +1,6 @@
 #include "match_end.h"
 
-#include "signal_text.h"
+#include "core/host/signal_text.h"
 
 namespace formicor::match {
 

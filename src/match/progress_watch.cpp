@@ -14,22 +14,24 @@ int32_t WithMargin(int32_t limitMs) {
 
 ProgressWatch::ProgressWatch(const MatchPage &page, AnswerLimits limits)
     : page_(page), limits_(limits), calls_(page.Site.Calls.load(std::memory_order_relaxed)),
-      progress_(Clock::now()) {}
+      call_(page.Site.Call.load(std::memory_order_acquire)), progress_(Clock::now()) {}
 
 void ProgressWatch::Told() {
     progress_ = Clock::now();
 }
 
 int32_t ProgressWatch::BoundMs() const {
-    const bool loading = page_.Site.Call.load(std::memory_order_relaxed) ==
-                         static_cast<int32_t>(PluginCall::Load);
-    return WithMargin(loading ? limits_.loadMs : limits_.callMs);
+    return WithMargin(call_ == static_cast<int32_t>(PluginCall::Load) ? limits_.loadMs
+                                                                      : limits_.callMs);
 }
 
 bool ProgressWatch::Overdue() {
+    // A call begun, or one ended (its kind changes), is progress.
     const uint64_t calls = page_.Site.Calls.load(std::memory_order_relaxed);
-    if (calls != calls_) {
+    const int32_t call = page_.Site.Call.load(std::memory_order_acquire);
+    if (calls != calls_ || call != call_) {
         calls_ = calls;
+        call_ = call;
         progress_ = Clock::now();
         return false;
     }

@@ -7,11 +7,11 @@
 
 namespace formicor::match {
 
-// How long a match may go without any progress (no plug-in call begun, no
-// message told) before its supervisor stops it: the time limit of the call
-// it is in, then as long again, at least 2 s, for the guard to end the call
-// and the match to go on. While a library loads, the load's limit counts.
-// 0: no bound.
+// How long a match may go without any progress (no plug-in call begun or
+// ended, no message told) before its supervisor stops it: the time limit of
+// what it does (a call, or the load of a library, whose trial may take much
+// longer than a call), then as long again, at least 2 s, for the guard to end
+// it and the match to go on. 0: no bound.
 struct AnswerLimits {
     int32_t callMs = 0;
     int32_t loadMs = 0;
@@ -36,6 +36,7 @@ class ProgressWatch {
     const MatchPage &page_;
     AnswerLimits limits_;
     uint64_t calls_;
+    int32_t call_;
     Clock::time_point progress_;
 };
 

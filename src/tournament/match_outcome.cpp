@@ -27,6 +27,10 @@ void ReadPlugins(const json &plugins, MatchOutcome &outcome) {
             outcome.failed = true;
             outcome.reason = "the colony in slot " + std::to_string(team) + " (" +
                              outcome.files[team] + ") did not load";
+            const std::string cause = plugin.value("reason", "");
+            if (!cause.empty()) {
+                outcome.reason += ": " + cause;
+            }
             outcome.culpritSlot = team;
         }
     }

@@ -1,7 +1,8 @@
 #include "runner_command.h"
 
+#include "core/host/signal_text.h"
+
 #include <algorithm>
-#include <cstring>
 #include <sstream>
 
 namespace formicor::tournament {
@@ -21,11 +22,6 @@ std::string LastLine(const std::string &text) {
         }
     }
     return last;
-}
-
-std::string SignalName(int signal) {
-    const char *name = sigabbrev_np(signal);
-    return name != nullptr ? std::string("SIG") + name : "signal " + std::to_string(signal);
 }
 
 } // namespace

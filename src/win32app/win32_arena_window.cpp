@@ -160,7 +160,7 @@ void TfrmArena::ShowFrame(const FrameReport &report) {
         return;
     }
     rtfColonies.SetLines(BuildColonyPanelText(contest_->CurrentArena(), report.ColonyTotals,
-                                               contest_->PlayingTeams()));
+                                              contest_->PlayingTeams()));
     pbxField.Repaint();
     RefreshInspectorUnderPointer();
 }

@@ -162,6 +162,35 @@ TEST(MatchEndTest, ColonyClosingEveryDescriptorLeavesTheOutputWhole) {
     EXPECT_EQ(Lines(run.out).size(), 12U) << run.out;
 }
 
+// While a library loads, the supervisor waits as long as the load time limit
+// allows, not the call's: a start-up code of 3 s, run once in the trial and
+// once more in the match, is waited for beyond the call's bound of 2100 ms.
+TEST(MatchLoadTest, SlowStartUpIsWaitedForUnderTheLoadTimeLimit) {
+    const RunnerResult run = RunRunner({"--json", "--seed", "1", "--frames", "2", "--call-timeout",
+                                        "100", "--load-timeout", "5000", "slow_start.so"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_FALSE(lines.empty()) << run.err;
+    const nlohmann::json begin = nlohmann::json::parse(lines.front(), nullptr, false);
+    ASSERT_TRUE(begin.contains("plugins")) << run.out;
+    EXPECT_EQ(begin["plugins"][0]["loaded"], true) << run.out;
+}
+
+// Start-up code that passes its trial and then hangs in the match is stopped
+// once nothing has moved for the load time limit and 2 s more.
+TEST(MatchLoadTest, HangingLoadIsStoppedAfterTheLoadTimeLimit) {
+    const OwnTemporaryFolder temporary;
+    const RunnerResult run = RunRunner({"--seed", "1", "--frames", "2", "--call-timeout", "100",
+                                        "--load-timeout", "400", "fault_second_load_hang.so"},
+                                       temporary.Path());
+    EXPECT_EQ(run.exitStatus, kMatchEnded) << run.err;
+    EXPECT_TRUE(Contains(run.err, "The match process ended in the start-up code of "
+                                  "fault_second_load_hang.so (team 0) while loading: no answer "
+                                  "within 2400 ms, so it was stopped."))
+        << run.err;
+    EXPECT_TRUE(temporary.Empty()) << "a private copy was left in " << temporary.Path();
+}
+
 // A disk that is full: the runner says so and does not claim success.
 TEST(RunnerWriteErrorTest, FullOutputEndsWithAMessageAndStatusOne) {
     const std::string command = std::string("cd '") + FORMICOR_TEST_COLONY_DIR + "' && '" +

@@ -16,7 +16,7 @@ TEST(RunnerCommandLineTest, HelpExplainsEveryOption) {
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_TRUE(run.err.empty()) << run.err;
     for (const char *word : {"Usage: formicor-run", "--frames N", "--seed S", "--log", "--every K",
-                             "--json", "Exit status"}) {
+                             "--json", "--call-timeout MS", "--load-timeout MS", "Exit status"}) {
         EXPECT_TRUE(Contains(run.out, word)) << word;
     }
 }
@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"NegativeSeed", {"--seed", "-1"}, "--seed needs"},
         BadCommandLine{"SeedBeyondRange", {"--seed", "18446744073709551616"}, "--seed needs"},
         BadCommandLine{"SeedMissing", {"--seed"}, "--seed needs a value"},
+        BadCommandLine{"NegativeLoadTimeout", {"--load-timeout", "-1"}, "--load-timeout needs"},
         BadCommandLine{"ValueForFlag", {"--json=yes"}, "--json takes no value"}),
     [](const ::testing::TestParamInfo<BadCommandLine> &info) { return info.param.name; });
 

@@ -133,6 +133,33 @@ TEST(RunnerFaultReportTest, StrictEndsTheRunWhenAFileFailsToLoad) {
     EXPECT_EQ(fine.exitStatus, 0) << fine.err;
 }
 
+// A file that does not load is named with the loader's own words on standard
+// error and in its JSON record; the others load and play.
+TEST(RunnerFaultReportTest, AFailedLoadTellsItsReason) {
+    const RunnerResult run = RunRunner({"--json", "--frames", "1", "--load-timeout", "300",
+                                        "idle.so", "fault_startup_hang.so", "missing.so",
+                                        "runner_without_exec.so", "fault_info.so"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<nlohmann::json> objects = ParseLines(run.out);
+    ASSERT_FALSE(objects.empty()) << run.out;
+    const nlohmann::json &plugins = objects[0]["plugins"];
+    ASSERT_EQ(plugins.size(), 5U) << run.out;
+    EXPECT_EQ(plugins[0]["loaded"], true);
+    EXPECT_FALSE(plugins[0].contains("reason")) << plugins[0];
+    const char *reasons[] = {
+        "start-up code did not finish within the time limit of 300 ms",
+        "missing.so: cannot open shared object file",
+        "runner_without_exec.so: undefined symbol: ExecAI",
+        "fault_info.so failed in AIInfo with signal SIGSEGV",
+    };
+    for (size_t k = 1; k < plugins.size(); ++k) {
+        const std::string reason = plugins[k].value("reason", "");
+        EXPECT_EQ(plugins[k]["loaded"], false) << plugins[k];
+        EXPECT_TRUE(Contains(reason, reasons[k - 1])) << reason;
+        EXPECT_TRUE(Contains(run.err, reasons[k - 1])) << run.err;
+    }
+}
+
 // Whatever a colony prints goes to standard error; standard output holds the
 // results only.
 TEST(RunnerOutputHardeningTest, ColonyPrintingToStandardOutputLeavesTheJsonClean) {

@@ -205,6 +205,7 @@ TEST(RunnerReplayTest, DamagedOrForeignFilesExitWithStatus2) {
         {{"--from", good.Path(), "--at", "31", "idle.so"}, "frame 31 is not in the replay"},
         {{"--from", good.Path(), "--at", "20", "--frames", "20", "idle.so"}, "not after --at"},
         {{"--replay", good.Path(), "idle.so"}, "--replay takes only"},
+        {{"--replay", good.Path(), "--load-timeout", "100"}, "--replay takes only"},
         {{"--from", good.Path(), "idle.so"}, "--from and --at go together"},
         {{"--from", good.Path(), "--at", "2", "--seed", "1"}, "leave out --seed"},
     };

@@ -48,6 +48,13 @@ TEST(MatchOutcomeTest, OutputThatStopsEarlyOrAColonyThatDidNotLoadFailsTheMatch)
     EXPECT_TRUE(unloaded.failed);
     EXPECT_EQ(unloaded.culpritSlot, 1);
     EXPECT_NE(unloaded.reason.find("broken.so"), std::string::npos);
+
+    const MatchOutcome told = ParseRunnerOutput(
+        R"({"seed": 1, "plugins": [{"team": 0, "file": "broken.so", "loaded": false, "name": "", "reason": "broken.so: file too short"}]}
+)",
+        3);
+    EXPECT_EQ(told.reason,
+              "the colony in slot 0 (broken.so) did not load: broken.so: file too short");
 }
 
 TEST(MatchOutcomeTest, TheWayTheProcessEndedGivesTheReason) {

@@ -68,7 +68,7 @@ TEST(TournamentProcessTest, AFailedMatchIsRecordedWithItsReasonAndTheTournamentG
          {Case{"fault_kill", "300", "The match process ended in ExecAI of Kill (team ", 1},
           Case{"fault_exit", "300", "at frame 1: exit or _exit called with status 7", 1},
           Case{"fault_spin", "2", "exceeded the match time limit of 2 s", std::nullopt},
-          Case{"c_no_exec", "300", "did not load", 1}}) {
+          Case{"c_no_exec", "300", "c_no_exec.so: undefined symbol: ExecAI", 1}}) {
         TemporaryFolder folder;
         const std::string db = folder / "results.sqlite";
         const auto result = RunTournamentTool({"run", "--frames", "30", "--seeds", "2", "--jobs",

@@ -25,6 +25,11 @@ void WriteDefaultInfo(TAIInfo &info, const std::string &path) {
     WriteShortString(info.Extra2, "N/A");
 }
 
+// A system text without the line break some systems end it with.
+std::string OneLine(const std::string &systemText) {
+    return systemText.substr(0, systemText.find_last_not_of("\r\n ") + 1);
+}
+
 std::string Message(const char *lead, const std::string &systemText) {
     const std::string lineBreak = MessageLineBreak();
     return lead + lineBreak + lineBreak + systemText;
@@ -39,8 +44,8 @@ LoadResult CallAIInfo(TAISlot &slot, TAIInfoProc aiInfo, const std::string &path
         failure = RunGuardedCall(call);
     }
     if (!failure.empty()) {
-        return {LoadOutcome::Faulted,
-                "The plug-in " + path + " failed in AIInfo with " + failure + "."};
+        std::string message = "The plug-in " + path + " failed in AIInfo with " + failure + ".";
+        return {LoadOutcome::Faulted, message, message};
     }
     slot.Info = buffer;
     return {};
@@ -57,13 +62,14 @@ LoadResult LoadAI(TAISlot &slot, const std::filesystem::path &folder, const std:
     }
     if (slot.Module == nullptr) {
         return {LoadOutcome::Failed,
-                Message(("an error occured while loading " + path).c_str(), error)};
+                Message(("an error occured while loading " + path).c_str(), error), OneLine(error)};
     }
     slot.Entry = reinterpret_cast<TExecAIProc>(FindSymbol(slot.Module, "ExecAI", error));
     if (slot.Entry == nullptr) {
         CloseLibrary(slot.Module);
         slot.Module = nullptr;
-        return {LoadOutcome::Failed, Message("Couldnt find ExecAI in target DLL", error)};
+        return {LoadOutcome::Failed, Message("Couldnt find ExecAI in target DLL", error),
+                OneLine(error)};
     }
     std::string ignored;
     auto aiInfo = reinterpret_cast<TAIInfoProc>(FindSymbol(slot.Module, "AIInfo", ignored));

@@ -37,11 +37,13 @@ enum class LoadOutcome {
     Faulted,
 };
 
-// What became of one file: the message is the text for the user (empty when
-// loaded).
+// What became of one file: the message is the text for the user; the reason
+// says on one line what stopped the file, in the loader's own words or as
+// the fault's message (both empty when loaded).
 struct LoadResult {
     LoadOutcome Outcome = LoadOutcome::Loaded;
     std::string Message;
+    std::string Reason;
 };
 
 // Loads folder / path into an empty slot: the library must export ExecAI and

@@ -11,13 +11,27 @@ namespace {
 
 TAnt *steppedAnt = nullptr;
 
-// The plug-in's entry points: each turns the context back into the ant and
-// calls its operation. The context is compared, never followed, before it is
-// known to be the ant being stepped.
-TAnt &AntOf(void *context) {
+// Why an operation may not run: its context is not the ant being stepped,
+// or the call's time limit ran out while it was outside the plug-in's own
+// code. Ends the call. Kept out of line, so that the operations' common path
+// sets up no stack frame.
+[[noreturn, gnu::noinline, gnu::cold]] void RefuseOperation(const void *context) {
     if (context != steppedAnt || context == nullptr) {
         FailGuardedCall("an operation called through the table of an ant that is not being "
                         "stepped");
+    }
+    EndOverlongCall();
+}
+
+// The plug-in's entry points: each turns the context back into the ant and
+// calls its operation. The context is compared, never followed, before it is
+// known to be the ant being stepped. A call over its time limit ends here, as
+// the plug-in enters its next operation: tested on the way in, the operation
+// hands its result straight back, and the one test for both leaves a single
+// way out of the common path.
+TAnt &AntOf(void *context) {
+    if (context != steppedAnt || context == nullptr || CallIsOverTime()) [[unlikely]] {
+        RefuseOperation(context);
     }
     return *steppedAnt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -23,11 +24,24 @@ namespace formicor {
 // The time limit of one guarded call unless set otherwise.
 constexpr int32_t kDefaultCallTimeLimitMs = 2000;
 
+// The time limit of a library's start-up and shutdown code, tried when it is
+// loaded, unless set otherwise.
+constexpr int32_t kDefaultLoadTimeLimitMs = 10000;
+
 // The time limit of every later guarded call, in milliseconds; 0 sets none.
 // A watchdog beside the calling thread ends an overlong call; the call
-// itself only counts (no system call per call).
+// itself only counts (no system call per call). On Linux the call is ended
+// by a jump only while the plug-in's own code runs; caught inside this
+// program or the C library, it ends as the plug-in enters its next operation
+// (see CallIsOverTime), as it returns, or at the watchdog's next signal, a
+// few milliseconds on.
 void SetCallTimeLimit(int32_t milliseconds);
 int32_t CallTimeLimit();
+
+// The time limit of every later library trial (start-up and shutdown code
+// run once in a child process), in milliseconds; 0 sets none.
+void SetLoadTimeLimit(int32_t milliseconds);
+int32_t LoadTimeLimit();
 
 // Off, guarded calls run plainly: a fault, an escaping exception or a hang
 // reaches the process as it would without the guard (for a debugger or a
@@ -45,6 +59,25 @@ bool RunGuarded(void (*call)(void *), void *data, std::string &failure);
 // skipping the frames in between. Outside a guarded call, reports the fault
 // on standard error and aborts: there is no call to end.
 [[noreturn]] void FailGuardedCall(const char *description);
+
+// Set on a thread when the time limit of its guarded call ran out while the
+// call was outside the plug-in's own code; cleared as the call ends, so never
+// set outside a guarded call.
+extern thread_local constinit volatile std::sig_atomic_t callOverTime;
+
+// Ends the guarded call in progress as overlong. Outside one (where no call
+// is ever marked), reports that on standard error and aborts.
+[[noreturn]] void EndOverlongCall();
+
+// Whether the time limit of the thread's guarded call ran out while the call
+// was outside the plug-in's own code (in an operation, say, which was left to
+// finish). Every operation of the table tests it as the plug-in enters it and
+// then ends the call with EndOverlongCall. Tested on the way in rather than
+// on the way back, it leaves the operation free to hand its result straight
+// to the plug-in; inline, it is one thread-local read.
+inline bool CallIsOverTime() {
+    return callOverTime != 0;
+}
 
 // Runs call(data) and describes a C++ exception escaping it; empty when none
 // did.

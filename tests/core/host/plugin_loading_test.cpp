@@ -2,6 +2,7 @@
 #include "core/host/fault_guard.h"
 #include "probe_arena.h"
 #include "support/scoped_call_time_limit.h"
+#include "support/scoped_load_time_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -179,11 +180,12 @@ void PrintTo(const StartUpCase &start, std::ostream *out) {
     *out << start.Colony;
 }
 
-// Start-up and shutdown code that faults, throws or hangs: the library
-// cannot be loaded, as the first message says, and the next one loads.
+// Start-up and shutdown code that faults, throws, exits or hangs: the
+// library cannot be loaded, as the first message says, and the next one
+// loads.
 class StartUpTest : public LoadAITest, public testing::WithParamInterface<StartUpCase> {
   protected:
-    const ScopedCallTimeLimit limit{kShortCallTimeLimitMs};
+    const ScopedLoadTimeLimit limit{kShortLoadTimeLimitMs};
 };
 
 TEST_P(StartUpTest, FailingStartUpIsALoadFailureAndLoadingGoesOn) {
@@ -203,12 +205,22 @@ const StartUpCase kStartUps[] = {
     {"fault_startup_throw", "signal SIGABRT"},
     {"fault_startup_hang", "did not finish within the time limit of 300 ms"},
     {"fault_shutdown", "signal SIGSEGV"},
+    {"fault_startup_exit_zero", "start-up or shutdown code ended the process with exit status 0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Colonies, StartUpTest, testing::ValuesIn(kStartUps),
                          [](const testing::TestParamInfo<StartUpCase> &info) {
                              return std::string(info.param.Colony);
                          });
+
+// Start-up code slower than a call may be is bounded by the load's own
+// limit, not by the call's.
+TEST_F(LoadAITest, SlowStartUpLoadsUnderTheDefaultLoadLimit) {
+    const ScopedCallTimeLimit limit{kShortCallTimeLimitMs};
+    ASSERT_EQ(LoadTimeLimit(), kDefaultLoadTimeLimitMs);
+    EXPECT_TRUE(Load(TestColonyFile("slow_start"))) << testing::PrintToString(sink.Messages);
+    EXPECT_EQ(SlotName(slot), "Slow Start");
+}
 
 // A library cut short, as when it is copied while the compiler still writes
 // it: the loader would map pages beyond the end of the file.

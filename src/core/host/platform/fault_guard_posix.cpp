@@ -1,5 +1,7 @@
 #include "core/host/fault_guard.h"
 
+#include "core/host/colony_code.h"
+
 #include <dlfcn.h>
 #include <pthread.h>
 #include <ucontext.h>
@@ -26,6 +28,9 @@ namespace {
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kAltStackSize = 64 * 1024;
+// How often the watchdog signals a call again while it stays over its limit:
+// a signal that finds the thread outside the plug-in's own code cannot end it.
+constexpr auto kSignalAgainAfter = std::chrono::milliseconds(2);
 
 // What ended a guarded call by a jump.
 enum JumpReason : int { kNoJump = 0, kFaultSignal, kTimeLimit, kFailedByHost };
@@ -44,9 +49,15 @@ struct CallWatch {
     std::atomic<uint64_t> serial{0};
     std::atomic<uint64_t> expiredSerial{0};
     std::atomic<int32_t> expiredAfter{0};
+    // Time-limit signals the thread has taken: the watchdog sends the next
+    // one only when the last has arrived, so none pile up in a thread that
+    // blocks them.
+    std::atomic<uint64_t> signalsTaken{0};
     pthread_t thread{};
     // The watchdog's own bookkeeping.
     uint64_t seen = 0;
+    bool overdue = false;
+    uint64_t signalsSent = 0;
     std::chrono::steady_clock::time_point seenSince;
 };
 
@@ -58,6 +69,9 @@ struct ThreadGuard {
     const char *hostFailure = nullptr;
     int32_t expiredLimit = 0;
     CallWatch *watch = nullptr;
+    // The thread's signal mask before any call: put back after a jump out
+    // of one, whatever the plug-in blocked.
+    sigset_t mask{};
 };
 thread_local ThreadGuard current;
 struct sigaction previousActions[NSIG];
@@ -137,27 +151,45 @@ void OnFaultSignal(int signal, siginfo_t *info, void *context) {
     }
 }
 
-// Sent by the watchdog; a call that ended meanwhile ignores it.
-void OnTimeLimitSignal(int) {
-    const CallWatch *watch = current.watch;
-    if (current.activeJump == nullptr || watch == nullptr) {
+// Sent by the watchdog; a call that ended meanwhile ignores it. Only code of
+// the plug-in's own library is left by a jump: code of this program or of
+// the C library may hold a lock or be halfway through a change, so there
+// the call is only marked, to end as the plug-in enters its next operation
+// or returns.
+void OnTimeLimitSignal(int, siginfo_t *, void *context) {
+    CallWatch *watch = current.watch;
+    if (watch == nullptr) {
+        return;
+    }
+    watch->signalsTaken.fetch_add(1, std::memory_order_release);
+    if (current.activeJump == nullptr) {
         return;
     }
     const uint64_t serial = watch->serial.load(std::memory_order_acquire);
-    if ((serial & 1U) != 0 && serial == watch->expiredSerial.load(std::memory_order_acquire)) {
-        current.expiredLimit = watch->expiredAfter.load(std::memory_order_relaxed);
+    if ((serial & 1U) == 0 || serial != watch->expiredSerial.load(std::memory_order_acquire)) {
+        return;
+    }
+    current.expiredLimit = watch->expiredAfter.load(std::memory_order_relaxed);
+    if (IsColonyCode(CodeAddress(context))) {
         siglongjmp(*current.activeJump, kTimeLimit);
     }
+    callOverTime = 1;
 }
 
-// Wakes a few times per time limit and ends every watched call that has run
-// for the limit. It only reads the serials: the calls pay nothing for it.
+// Wakes a few times per time limit and signals every watched call that has
+// run for the limit, again every few milliseconds until it ends. It only
+// reads the serials: the calls pay nothing for it.
 [[noreturn]] void WatchCalls() {
     using Clock = std::chrono::steady_clock;
+    bool anyOverdue = false;
     for (;;) {
         const int32_t limit = CallTimeLimit();
-        const auto period = std::chrono::milliseconds(limit > 0 ? std::max(limit / 8, 1) : 100);
+        auto period = std::chrono::milliseconds(limit > 0 ? std::max(limit / 8, 1) : 100);
+        if (anyOverdue) {
+            period = std::min<std::chrono::milliseconds>(period, kSignalAgainAfter);
+        }
         std::this_thread::sleep_for(period);
+        anyOverdue = false;
         const Clock::time_point now = Clock::now();
         WatchList &list = Watches();
         const std::lock_guard lock(list.mutex);
@@ -166,13 +198,21 @@ void OnTimeLimitSignal(int) {
             if ((serial & 1U) == 0 || serial != watch->seen) {
                 watch->seen = serial;
                 watch->seenSince = now;
+                watch->overdue = false;
                 continue;
             }
             if (limit > 0 && now - watch->seenSince >= std::chrono::milliseconds(limit)) {
-                watch->expiredAfter.store(limit, std::memory_order_relaxed);
-                watch->expiredSerial.store(serial, std::memory_order_release);
-                pthread_kill(watch->thread, TimeLimitSignal());
-                watch->seenSince = now;
+                if (!watch->overdue) {
+                    watch->overdue = true;
+                    watch->expiredAfter.store(limit, std::memory_order_relaxed);
+                    watch->expiredSerial.store(serial, std::memory_order_release);
+                }
+                const uint64_t taken = watch->signalsTaken.load(std::memory_order_acquire);
+                if (taken >= watch->signalsSent &&
+                    pthread_kill(watch->thread, TimeLimitSignal()) == 0) {
+                    watch->signalsSent = taken + 1;
+                }
+                anyOverdue = true;
             }
         }
     }
@@ -205,9 +245,9 @@ void InstallHandlers() {
             sigaction(signal, &action, &previousActions[signal]);
         }
         struct sigaction timeLimit {};
-        timeLimit.sa_handler = OnTimeLimitSignal;
+        timeLimit.sa_sigaction = OnTimeLimitSignal;
         sigemptyset(&timeLimit.sa_mask);
-        timeLimit.sa_flags = SA_ONSTACK | SA_NODEFER;
+        timeLimit.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
         sigaction(TimeLimitSignal(), &timeLimit, nullptr);
 #if defined(__SANITIZE_ADDRESS__)
         __sanitizer_set_death_callback([] { sanitizerDying = 1; });
@@ -215,11 +255,12 @@ void InstallHandlers() {
     });
 }
 
-// Once per thread: the handlers, the watchdog, the thread's signal stack and
-// its watch.
+// Once per thread: the handlers, the watchdog, the thread's signal stack, its
+// signal mask and its watch.
 void PrepareThread() {
     InstallHandlers();
     EnsureAltStack();
+    pthread_sigmask(SIG_SETMASK, nullptr, &current.mask);
     thread_local WatchRegistration registration;
     current.watch = &registration.Watch();
 }
@@ -318,11 +359,28 @@ bool RunGuarded(void (*call)(void *), void *data, std::string &failure) {
         }
     }
     current.activeJump = outer;
+    bool overTime = false;
     if (outermost) {
+        // No signal marks the thread any more: the mark is taken and cleared,
+        // so that outside a guarded call it is never set.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        overTime = callOverTime != 0;
+        callOverTime = 0;
         watch.serial.store(serial + 2, std::memory_order_release);
+    }
+    if (reason != kNoJump) {
+        // The jump left whatever the plug-in had blocked in place.
+        pthread_sigmask(SIG_SETMASK, &current.mask, nullptr);
     }
     switch (reason) {
     case kNoJump:
+        // Marked overlong while outside its own code, the plug-in got back
+        // without calling an operation (a long wait, cut short by the
+        // watchdog's signal): the call ran past its limit all the same.
+        if (returned && overTime) {
+            failure = TimeLimitDescription(current.expiredLimit);
+            return false;
+        }
         return returned;
     case kTimeLimit:
         failure = TimeLimitDescription(current.expiredLimit);
@@ -335,6 +393,15 @@ bool RunGuarded(void (*call)(void *), void *data, std::string &failure) {
         break;
     }
     return false;
+}
+
+thread_local constinit volatile std::sig_atomic_t callOverTime = 0;
+
+void EndOverlongCall() {
+    if (current.activeJump != nullptr) {
+        siglongjmp(*current.activeJump, kTimeLimit);
+    }
+    FailGuardedCall("a call marked past its time limit");
 }
 
 void FailGuardedCall(const char *description) {

@@ -103,6 +103,13 @@ bool RunGuarded(void (*call)(void *), void *data, std::string &failure) {
     return false;
 }
 
+// No time limit here, so no call is ever marked overlong.
+thread_local constinit volatile std::sig_atomic_t callOverTime = 0;
+
+void EndOverlongCall() {
+    FailGuardedCall("a call marked past its time limit");
+}
+
 void FailGuardedCall(const char *description) {
     if (guardDepth > 0) {
         hostFailure = description;

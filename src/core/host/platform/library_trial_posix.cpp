@@ -1,5 +1,7 @@
 #include "core/host/library_trial.h"
 
+#include "core/host/signal_text.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,6 +18,12 @@ namespace formicor {
 namespace {
 
 constexpr int kOpenFailed = 125;
+
+// Written by the child once dlopen and dlclose have both returned. Only this
+// message says the library got through: start-up or shutdown code may end
+// the child with any exit status, 0 included.
+constexpr char kTrialPassed[] = "formicor: library trial passed";
+constexpr size_t kTrialPassedLength = sizeof kTrialPassed - 1;
 
 // noexcept: an exception thrown by start-up code ends the child (SIGABRT)
 // instead of unwinding into the copy of this program.
@@ -38,11 +46,14 @@ constexpr int kOpenFailed = 125;
         _exit(kOpenFailed);
     }
     dlclose(library);
+    if (write(report, kTrialPassed, kTrialPassedLength) < 0) {
+        _exit(kOpenFailed);
+    }
     _exit(0);
 }
 
-// Reads what the child reports until it closes its end (by ending) or the
-// deadline passes; false on the deadline.
+// Reads what the child reports until it closes its end (by ending), its
+// report says it got through, or the deadline passes; false on the deadline.
 bool ReadReport(int report, int32_t timeLimitMs, std::string &text) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeLimitMs);
@@ -72,6 +83,9 @@ bool ReadReport(int report, int32_t timeLimitMs, std::string &text) {
         if (count > 0) {
             text.append(buffer, static_cast<size_t>(count));
         }
+        if (text == kTrialPassed) {
+            return true;
+        }
     }
 }
 
@@ -80,11 +94,8 @@ std::string EndedBy(const std::string &path, int status, const std::string &repo
         return report;
     }
     if (WIFSIGNALED(status)) {
-        const int signal = WTERMSIG(status);
-        const char *name = sigabbrev_np(signal);
-        return path + ": the library's start-up or shutdown code ended with signal " +
-               (name != nullptr ? std::string("SIG") + name : std::to_string(signal)) + " (" +
-               strsignal(signal) + ")";
+        return path + ": the library's start-up or shutdown code ended with " +
+               SignalText(WTERMSIG(status));
     }
     return path + ": the library's start-up or shutdown code ended the process with exit status " +
            std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : status);
@@ -120,7 +131,7 @@ std::string TryLibraryInChild(const std::string &path, int32_t timeLimitMs) {
         return path + ": the library's start-up code did not finish within the time limit of " +
                std::to_string(timeLimitMs) + " ms";
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    if (report == kTrialPassed) {
         return {};
     }
     return EndedBy(path, status, report);

@@ -1,5 +1,6 @@
 #include "core/host/plugin_library.h"
 
+#include "core/host/colony_code.h"
 #include "core/host/fault_guard.h"
 #include "core/host/library_trial.h"
 
@@ -82,7 +83,7 @@ LibraryHandle LoadGuarded(const std::string &path, std::string &loadedAs, std::s
     const std::string loaded = copy.empty() ? path : copy.string();
     loadedAs = loaded;
     if (FaultGuardEnabled()) {
-        error = TryLibraryInChild(loaded, CallTimeLimit());
+        error = TryLibraryInChild(loaded, LoadTimeLimit());
     }
     LibraryHandle library = nullptr;
     if (error.empty()) {
@@ -90,6 +91,10 @@ LibraryHandle LoadGuarded(const std::string &path, std::string &loadedAs, std::s
         library = dlopen(loaded.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
             error = LastLoaderError();
+        } else if (std::string problem; !RecordColonyCode(library, problem)) {
+            error = loaded + ": " + problem;
+            dlclose(library);
+            library = nullptr;
         }
     }
     if (!copy.empty()) {
@@ -157,6 +162,7 @@ void CloseLibrary(LibraryHandle library) {
             opened.erase(entry);
         }
     }
+    ForgetColonyCode(library);
     dlclose(library);
 }
 

@@ -1,10 +1,10 @@
-#include "signal_text.h"
+#include "core/host/signal_text.h"
 
 #include "core/host/windows_exception.h"
 
 #include <cstdio>
 
-namespace formicor::match {
+namespace formicor {
 
 std::string SignalText(int signal) {
     const auto code = static_cast<uint32_t>(signal);
@@ -16,4 +16,4 @@ std::string SignalText(int signal) {
     return text;
 }
 
-} // namespace formicor::match
+} // namespace formicor
