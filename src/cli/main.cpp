@@ -239,6 +239,7 @@ int main(int argc, char **argv) {
     PrintSummary(summary);
     switch (summary.end) {
     case RunEnd::LoadFailed:
+    case RunEnd::SandboxRefused:
         return kLoadFailed;
     case RunEnd::StoppedOnFault:
         return kStoppedOnFault;

@@ -30,7 +30,7 @@ namespace replay {
 class ReplayWriter;
 struct ReplayFrame;
 struct ReplayHeader;
-}
+} // namespace replay
 
 // The contest a window shows, with no toolkit: the arena, the colonies loaded
 // from the plug-in folder, the seed, when frames run, the frame rate and the

@@ -21,8 +21,8 @@ void ProgressWatch::Told() {
 }
 
 int32_t ProgressWatch::BoundMs() const {
-    const bool loading = page_.Site.Call.load(std::memory_order_relaxed) ==
-                         static_cast<int32_t>(PluginCall::Load);
+    const bool loading =
+        page_.Site.Call.load(std::memory_order_relaxed) == static_cast<int32_t>(PluginCall::Load);
     return WithMargin(loading ? limits_.loadMs : limits_.callMs);
 }
 
