@@ -118,12 +118,12 @@ std::string EnterSystemCallFilter(bool denyNetworkSockets) {
     const Rule rules[] = {
         {SCMP_SYS(clone), deny, SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0)},
         // Signals to this process only (its own threads included).
-        {SCMP_SYS(kill), deny, SCMP_A0(SCMP_CMP_NE, self)},
-        {SCMP_SYS(tgkill), deny, SCMP_A0(SCMP_CMP_NE, self)},
-        {SCMP_SYS(rt_sigqueueinfo), deny, SCMP_A0(SCMP_CMP_NE, self)},
-        {SCMP_SYS(rt_tgsigqueueinfo), deny, SCMP_A0(SCMP_CMP_NE, self)},
+        {SCMP_SYS(kill), deny, SCMP_A0(SCMP_CMP_NE, self, 0)},
+        {SCMP_SYS(tgkill), deny, SCMP_A0(SCMP_CMP_NE, self, 0)},
+        {SCMP_SYS(rt_sigqueueinfo), deny, SCMP_A0(SCMP_CMP_NE, self, 0)},
+        {SCMP_SYS(rt_tgsigqueueinfo), deny, SCMP_A0(SCMP_CMP_NE, self, 0)},
         // Limits may be read (no new limit given), never set.
-        {SCMP_SYS(prlimit64), deny, SCMP_A2(SCMP_CMP_NE, 0)},
+        {SCMP_SYS(prlimit64), deny, SCMP_A2(SCMP_CMP_NE, 0, 0)},
     };
     for (const Rule &rule : rules) {
         if ((result = seccomp_rule_add(context, rule.action, rule.call, 1, rule.argument)) != 0) {
@@ -135,7 +135,7 @@ std::string EnterSystemCallFilter(bool denyNetworkSockets) {
     }
     if (denyNetworkSockets &&
         (result = seccomp_rule_add(context, deny, SCMP_SYS(socket), 1,
-                                   SCMP_A0(SCMP_CMP_NE, static_cast<scmp_datum_t>(AF_UNIX)))) !=
+                                   SCMP_A0(SCMP_CMP_NE, static_cast<scmp_datum_t>(AF_UNIX), 0))) !=
             0) {
         return Failed("socket", result);
     }

@@ -259,6 +259,9 @@ TEST_P(SandboxProbeTest, IsDeniedAndTheOthersPlayOn) {
 
 TEST_P(SandboxProbeTest, SucceedsWithoutTheSandbox) {
     const ProbeCase &probe = GetParam();
+    if (kSanitized && std::string(probe.colony) == "sandbox_allocate") {
+        GTEST_SKIP() << "the sanitizers' allocator takes the large block itself";
+    }
     ProbeRun run(probe);
     const RunnerResult result = run.Run({"--no-sandbox"});
     switch (probe.trace) {
