@@ -13,8 +13,10 @@
 
 // The sample match (the four samples, seed 1, 3000 frames) run as the runner
 // runs it: with the colonies in the runner's own process, and in a match
-// process it supervises. The figure is CPU time, the match process's
-// included, so that the two costs stand side by side.
+// process it supervises, in its sandbox and without it (--no-sandbox). The
+// figure is CPU time, the match process's included, so that the costs stand
+// side by side. (The sandboxed match's trial process is not its child to
+// reap, so the few library trials it makes are left out of that figure.)
 namespace formicor::bench {
 
 namespace {
@@ -45,8 +47,10 @@ cli::RunOptions SampleMatch() {
     return options;
 }
 
-template <typename RunIt> void TimeSampleMatch(benchmark::State &state, RunIt run) {
-    const cli::RunOptions options = SampleMatch();
+template <typename RunIt>
+void TimeSampleMatch(benchmark::State &state, RunIt run, bool sandbox = true) {
+    cli::RunOptions options = SampleMatch();
+    options.noSandbox = !sandbox;
     std::FILE *nowhere = std::fopen("/dev/null", "w");
     for (auto _ : state) {
         const auto output = cli::MakeTextOutput(nowhere, kFrames);
@@ -75,6 +79,19 @@ void BM_SampleMatchSupervised(benchmark::State &state) {
     });
 }
 BENCHMARK(BM_SampleMatchSupervised)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SampleMatchSupervisedWithoutSandbox(benchmark::State &state) {
+    TimeSampleMatch(
+        state,
+        [](const cli::RunOptions &options, cli::RunPrinter &printer) {
+            cli::RunSupervised(options, *options.seed, printer);
+        },
+        false);
+}
+BENCHMARK(BM_SampleMatchSupervisedWithoutSandbox)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

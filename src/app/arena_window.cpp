@@ -157,6 +157,10 @@ void TfrmArena::btnStartClick() {
     contest_->Restart();
 }
 
+void TfrmArena::SetSandbox(const match::SandboxChoice &choice) {
+    contest_->SetSandbox(choice);
+}
+
 void TfrmArena::StartContest(std::optional<uint64_t> seed, const std::vector<std::string> &files) {
     contest_->StartContest(seed, files);
 }

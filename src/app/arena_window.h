@@ -3,6 +3,7 @@
 #include "contest/contest_events.h"
 #include "core/host/ai_slots.h"
 #include "core/world/team_id.h"
+#include "match/sandbox.h"
 #include "message_boxes.h"
 
 #include <QWidget>
@@ -106,6 +107,8 @@ class TfrmArena : public QWidget, private ContestEvents {
     // seed the new arena draws from a source seeded with it, so that it is
     // the contest the headless runner plays for that seed.
     void StartContest(std::optional<uint64_t> seed, const std::vector<std::string> &files);
+    // The sandbox of the match processes started from now on.
+    void SetSandbox(const match::SandboxChoice &choice);
     // Shows the statistics window beside this one.
     void ShowStatistics();
     // Lists the plug-in folder again, keeping the selection by file name.

@@ -28,6 +28,7 @@ int main(int argc, char *argv[]) {
     formicor::ModalMessageBoxes boxes;
     const QByteArray folder = QFile::encodeName(QCoreApplication::applicationDirPath());
     formicor::TfrmArena window(folder.toStdString(), boxes);
+    window.SetSandbox({!options.NoSandbox, options.RequireSandbox});
     std::unique_ptr<formicor::ReplayViewer> viewer;
     if (options.Replay) {
         try {

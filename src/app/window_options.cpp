@@ -7,7 +7,7 @@
 namespace formicor {
 
 const char *const kWindowUsage =
-    "Usage: formicor [--seed S] [PLUGIN...]\n"
+    "Usage: formicor [--seed S] [--no-sandbox | --require-sandbox] [PLUGIN...]\n"
     "       formicor --replay FILE\n"
     "Opens the arena window. With plug-in files (paths relative to the working\n"
     "folder) they are loaded into slots 0, 1, 2 ... in the order given and a\n"
@@ -18,7 +18,10 @@ const char *const kWindowUsage =
     "loads no plug-in. \"--\" ends the options.\n"
     "The colonies run in a match process (formicor-match, beside the window);\n"
     "when it ends or stops answering, a box says where and why, and the next\n"
-    "frame, Restart or Load starts a fresh one.\n";
+    "frame, Restart or Load starts a fresh one. On Linux the match runs in a\n"
+    "sandbox (see formicor-run --help): --no-sandbox leaves it out, for\n"
+    "debugging; --require-sandbox ends the match when a layer of it cannot be\n"
+    "set up, instead of playing with the layers there are.\n";
 
 namespace {
 
@@ -48,6 +51,10 @@ WindowOptions ParseWindowOptions(const std::vector<std::string> &arguments) {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
             options.Help = true;
+        } else if (argument == "--no-sandbox") {
+            options.NoSandbox = true;
+        } else if (argument == "--require-sandbox") {
+            options.RequireSandbox = true;
         } else if (argument.rfind("--seed=", 0) == 0) {
             options.Error = ParseSeed(std::string_view(argument).substr(7), options.Seed);
         } else if (argument == "--seed") {
@@ -72,6 +79,9 @@ WindowOptions ParseWindowOptions(const std::vector<std::string> &arguments) {
         (options.Replay->empty() || options.StartsContest())) {
         options.Error = options.Replay->empty() ? "--replay needs a file name"
                                                 : "--replay takes no --seed and no plug-in files";
+    }
+    if (options.Error.empty() && options.NoSandbox && options.RequireSandbox) {
+        options.Error = "--require-sandbox does not go with --no-sandbox";
     }
     return options;
 }

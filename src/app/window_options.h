@@ -15,6 +15,10 @@ struct WindowOptions {
     // A recorded contest to show in viewer mode.
     std::optional<std::string> Replay;
     bool Help = false;
+    // The match process's sandbox: left out (--no-sandbox) or required whole
+    // (--require-sandbox).
+    bool NoSandbox = false;
+    bool RequireSandbox = false;
     // Set when the command line makes no sense; the rest is then unused.
     std::string Error;
 

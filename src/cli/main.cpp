@@ -74,7 +74,14 @@ Options:
   --no-guard   call plug-ins unguarded and in this process, for a debugger or
                a core dump: a fault ends the process as it would without the
                runner's guard, and the libraries are loaded in place, untried,
-               with no time limit
+               with no time limit (and no sandbox)
+  --no-sandbox run the match process without its sandbox, for debugging
+  --require-sandbox
+               end the run with exit status 2 before any colony is loaded when
+               a layer of the sandbox cannot be set up
+  --memory-limit MB
+               the match process's address space limit in MiB (default 2048;
+               0: none)
   -h, --help   show this help and exit
 An option's value may also be attached with '=' (--frames=200); "--" ends the
 options.
@@ -145,6 +152,19 @@ loaded, the load time limit takes the place of the call time limit (with
 program. On Linux the private copies are kept in a folder of the
 runner's, removed however the match ends.
 
+The sandbox (Linux): before any colony code runs, the match process gives up
+for good what a colony has no need of. It reads only the plug-in files named,
+the system's library folders and its folder of private copies (the one place
+it may write); it has a network namespace of its own with no interface up
+(or, where namespaces are refused, no socket but a local one); it starts no
+process and no program and cannot trace or signal another process, change
+namespaces, mounts or limits (such calls fail with EPERM, silently); its core
+files are off, its address space (--memory-limit), file size, descriptors and
+processes bounded. A layer the system refuses is left out with one line on
+standard error naming it ("the sandbox's network layer is left out: ..."),
+and the match plays with the others, unless --require-sandbox. Windows has no
+sandbox.
+
 Standard error: loading messages, the seed in use, plug-in faults, whatever a
 plug-in prints to standard output and, at the end, the frames run, the wall
 time, frames per second and ant steps per second (ants on the field at the
@@ -157,8 +177,9 @@ texts are shown escaped (\n, \t, \\, \x1b, \u009b); JSON escapes them itself.
 
 Exit status: 0 after a run (also with failed loads or plug-in faults), 1 when
 the recording or the results could not be written (a full disk, say), 2 for a
-bad command line, with --strict a file that failed to load, or a replay file
-that is damaged, truncated or not a replay, 3 for a run ended by
+bad command line, with --strict a file that failed to load, with
+--require-sandbox a layer of the sandbox that could not be set up, or a replay
+file that is damaged, truncated or not a replay, 3 for a run ended by
 --stop-on-fault, 4 when the match process ended or was stopped before the run
 was over.
 )";
@@ -249,6 +270,7 @@ int main(int argc, char **argv) {
     PrintSummary(summary);
     switch (summary.end) {
     case RunEnd::LoadFailed:
+    case RunEnd::SandboxRefused:
         return kLoadFailed;
     case RunEnd::StoppedOnFault:
         return kStoppedOnFault;

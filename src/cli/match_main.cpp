@@ -12,10 +12,12 @@
 #include "match/match_kind.h"
 #include "match/match_page.h"
 #include "match/message_pipe.h"
+#include "match/sandbox.h"
 #include "replay/byte_stream.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <optional>
 
@@ -27,6 +29,38 @@ formicor::match::MatchPage *page = nullptr;
 [[noreturn]] void EndFor(formicor::match::MatchEnding ending) {
     page->Ending.store(static_cast<int32_t>(ending), std::memory_order_release);
     std::_Exit(1);
+}
+
+// Enters the sandbox before any colony code runs, saying on standard error
+// which layer is left out; ends the process when a layer is missing and the
+// user required them all.
+void EnterSandboxOrEnd(const formicor::match::SandboxChoice &choice,
+                       const formicor::match::SandboxReach &reach) {
+    using namespace formicor::match;
+    if (!choice.Enabled) {
+        return;
+    }
+    const std::vector<MissingLayer> missing = formicor::match::EnterSandbox(choice, reach);
+    if (SystemHasSandbox()) {
+        for (const MissingLayer &layer : missing) {
+            std::fprintf(stderr, "formicor-match: the sandbox's %s layer is left out: %s\n",
+                         LayerName(layer.Layer), layer.Reason.c_str());
+        }
+    }
+    if (choice.Required && !missing.empty()) {
+        EndFor(MatchEnding::SandboxRefused);
+    }
+}
+
+// The colony files of a run, as the loader will name them.
+std::vector<std::string> RunFiles(const formicor::cli::RunOptions &options) {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    std::vector<std::string> files;
+    for (const std::string &plugin : options.plugins) {
+        files.push_back(std::filesystem::absolute(folder / plugin, error).string());
+    }
+    return files;
 }
 
 } // namespace
@@ -54,6 +88,9 @@ int main(int argc, char **argv) {
     try {
         match::RingWriter messages(page->Messages);
         if (!start->empty() && (*start)[0] == static_cast<uint8_t>(match::MatchKind::Contest)) {
+            const ContestCommand open = DecodeContestCommand(*start);
+            EnterSandboxOrEnd(open.Sandbox,
+                              {open.ReadableFiles, open.ReadableFolders, open.CopiesFolder});
             ServeContest(*start, commands, messages);
             return 0;
         }
@@ -64,12 +101,16 @@ int main(int argc, char **argv) {
         if (!command.copiesFolder.empty()) {
             KeepPrivateCopiesIn(command.copiesFolder);
         }
+        // The replay a run goes on from is read before the sandbox is
+        // entered, which leaves it out of reach.
         std::optional<replay::ReplayReader> reader;
         std::optional<cli::ForkStart> fork;
         if (options.from) {
             reader.emplace(replay::ReplayReader::Open(*options.from));
             fork.emplace(cli::ForkStart{reader->Header(), reader->Seek(*options.at)});
         }
+        EnterSandboxOrEnd({!options.noSandbox, options.requireSandbox, options.memoryLimitMb},
+                          {RunFiles(options), {}, command.copiesFolder});
         cli::StreamedReport report(messages);
         cli::RunContest(options, report, command.seed, fork ? &*fork : nullptr);
     } catch (const FormatError &error) {

@@ -76,6 +76,9 @@ std::vector<uint8_t> EncodeStart(const StartCommand &command) {
     out.I32(options.loadTimeout);
     out.U8(options.stopOnFault ? 1 : 0);
     out.U8(options.strict ? 1 : 0);
+    out.U8(options.noSandbox ? 1 : 0);
+    out.U8(options.requireSandbox ? 1 : 0);
+    out.I32(options.memoryLimitMb);
     out.U32(static_cast<uint32_t>(options.plugins.size()));
     for (const std::string &plugin : options.plugins) {
         out.Text(plugin);
@@ -103,6 +106,9 @@ StartCommand DecodeStart(std::span<const uint8_t> bytes) {
     options.loadTimeout = in.I32();
     options.stopOnFault = in.U8() != 0;
     options.strict = in.U8() != 0;
+    options.noSandbox = in.U8() != 0;
+    options.requireSandbox = in.U8() != 0;
+    options.memoryLimitMb = in.I32();
     const uint32_t plugins = in.U32();
     if (plugins > kMostPlugins) {
         in.Fail("too many plug-in files");

@@ -53,13 +53,17 @@ std::string CheckReplayOptions(const RunOptions &options) {
     if (options.replay) {
         if (!options.plugins.empty() || options.record || options.from || options.at ||
             options.seed || options.framesGiven || options.callTimeoutGiven ||
-            options.loadTimeoutGiven || options.stopOnFault || options.strict || options.noGuard) {
+            options.loadTimeoutGiven || options.stopOnFault || options.strict || options.noGuard ||
+            options.noSandbox || options.requireSandbox || options.memoryLimitGiven) {
             return "--replay takes only --log, --json and --every beside its file";
         }
     } else if (options.from.has_value() != options.at.has_value()) {
         return "--from and --at go together";
     } else if (options.from && options.seed) {
         return "--from continues the recorded contest, whose seed is fixed; leave out --seed";
+    } else if (options.requireSandbox && (options.noSandbox || options.noGuard)) {
+        return std::string("--require-sandbox does not go with ") +
+               (options.noSandbox ? "--no-sandbox" : "--no-guard, which runs no match process");
     }
     return {};
 }
@@ -96,7 +100,8 @@ class Parser {
         }
         RunOptions &options = result_.options;
         if (name == "--log" || name == "--json" || name == "--help" || name == "-h" ||
-            name == "--stop-on-fault" || name == "--strict" || name == "--no-guard") {
+            name == "--stop-on-fault" || name == "--strict" || name == "--no-guard" ||
+            name == "--no-sandbox" || name == "--require-sandbox") {
             if (attached) {
                 result_.error = name + " takes no value";
             }
@@ -106,6 +111,8 @@ class Parser {
             options.stopOnFault = options.stopOnFault || name == "--stop-on-fault";
             options.strict = options.strict || name == "--strict";
             options.noGuard = options.noGuard || name == "--no-guard";
+            options.noSandbox = options.noSandbox || name == "--no-sandbox";
+            options.requireSandbox = options.requireSandbox || name == "--require-sandbox";
         } else if (name == "--call-timeout") {
             options.callTimeoutGiven = true;
             Value(name, attached, [&](std::string_view text) {
@@ -115,6 +122,11 @@ class Parser {
             options.loadTimeoutGiven = true;
             Value(name, attached, [&](std::string_view text) {
                 return ParseCount(name, text, 0, options.loadTimeout);
+            });
+        } else if (name == "--memory-limit") {
+            options.memoryLimitGiven = true;
+            Value(name, attached, [&](std::string_view text) {
+                return ParseCount(name, text, 0, options.memoryLimitMb);
             });
         } else if (name == "--frames") {
             options.framesGiven = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/host/fault_guard.h"
+#include "match/sandbox.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,12 @@ struct RunOptions {
     bool strict = false;
     // Plug-in calls run unguarded: faults reach the process (for debuggers).
     bool noGuard = false;
+    // The match process's sandbox: left out (--no-sandbox), required whole
+    // (--require-sandbox), and its address space limit in MiB (0: none).
+    bool noSandbox = false;
+    bool requireSandbox = false;
+    int32_t memoryLimitMb = match::kDefaultMemoryLimitMb;
+    bool memoryLimitGiven = false;
     std::vector<std::string> plugins;
     // Whether --frames was given; a fork runs to the replay's end otherwise.
     bool framesGiven = false;

@@ -19,6 +19,9 @@ enum class RunEnd : uint8_t {
     StoppedOnFault,
     // The match process ended or stopped answering before the run was over.
     MatchEnded,
+    // --require-sandbox: a layer of the match's sandbox could not be set up;
+    // no colony was loaded.
+    SandboxRefused,
 };
 
 // Everything a run tells, in the order it happens: the output, messages for

@@ -65,6 +65,13 @@ class Supervision {
             match_.Reap(0);
             return;
         }
+        // The match said which layer was missing on standard error.
+        if (static_cast<match::MatchEnding>(match_.Page().Ending.load(std::memory_order_acquire)) ==
+            match::MatchEnding::SandboxRefused) {
+            match_.Reap(2000);
+            printer_.Ended(RunEnd::SandboxRefused);
+            return;
+        }
         match::MatchEndSeen seen;
         seen.process = match_.Reap(2000);
         seen.noAnswer = noAnswer_;

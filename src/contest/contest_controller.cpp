@@ -25,6 +25,17 @@ namespace {
 // frames are let go, so a saved replay then starts later.
 constexpr size_t kRecordingMemoryBound = 64U << 20U;
 
+// The files a Load names, as the match will open them.
+std::vector<std::string> NamedFiles(const std::filesystem::path &folder,
+                                    const std::vector<std::string> &files) {
+    std::vector<std::string> named;
+    std::error_code error;
+    for (const std::string &file : files) {
+        named.push_back(std::filesystem::absolute(folder / file, error).string());
+    }
+    return named;
+}
+
 } // namespace
 
 ContestController::ContestController(ContestEvents &events, std::filesystem::path pluginFolder,
@@ -175,6 +186,16 @@ bool ContestController::LoadFiles(const std::filesystem::path &folder,
                                   const std::vector<std::string> &files) {
     slotFiles_ = files;
     slotFolder_ = folder;
+    // The match's sandbox reads only the plug-in folder and the files named
+    // when it was started: files from elsewhere need a fresh match.
+    if (link_ && folder != pluginFolder_) {
+        std::vector<std::string> named = NamedFiles(folder, files);
+        std::sort(named.begin(), named.end());
+        if (!std::includes(readableFiles_.begin(), readableFiles_.end(), named.begin(),
+                           named.end())) {
+            link_.reset();
+        }
+    }
     if (!EnsureMatch(false)) {
         return false;
     }
@@ -211,6 +232,11 @@ bool ContestController::EnsureMatch(bool loadAgain) {
     open.LoadLimitMs = LoadTimeLimit();
     open.CopiesFolder = link_->CopiesFolder();
     open.Snapshot = EncodeSnapshot(CaptureWorld(*arena_, false), {});
+    open.Sandbox = sandbox_;
+    open.ReadableFolders = {pluginFolder_.string()};
+    readableFiles_ = NamedFiles(slotFolder_, slotFiles_);
+    std::sort(readableFiles_.begin(), readableFiles_.end());
+    open.ReadableFiles = readableFiles_;
     if (!link_->Tell(open)) {
         MatchEnded();
         return false;

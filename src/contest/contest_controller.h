@@ -5,6 +5,7 @@
 #include "core/host/ai_slots.h"
 #include "core/world/colony_statistics.h"
 #include "core/world/team_id.h"
+#include "match/sandbox.h"
 #include "view/frame_speed.h"
 
 #include <array>
@@ -103,6 +104,8 @@ class ContestController {
     // seed the new arena draws from a source seeded with it, so that it is
     // the contest the headless runner plays for that seed.
     void StartContest(std::optional<uint64_t> seed, const std::vector<std::string> &files);
+    // The sandbox of the match processes started from now on.
+    void SetSandbox(const match::SandboxChoice &choice) { sandbox_ = choice; }
 
     // The frame rate; a running timer runs on at the new period.
     void Faster();
@@ -181,6 +184,10 @@ class ContestController {
     std::unique_ptr<replay::ReplayWriter> recording_;
     std::vector<std::string> slotFiles_;
     std::filesystem::path slotFolder_;
+    match::SandboxChoice sandbox_;
+    // The files outside the plug-in folder that the running match may read
+    // (its sandbox lets it read the plug-in folder and these only).
+    std::vector<std::string> readableFiles_;
 };
 
 } // namespace formicor

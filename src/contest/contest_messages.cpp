@@ -13,6 +13,25 @@ constexpr size_t kLongestText = 1U << 20U;
 constexpr size_t kLongestSnapshot = 64U << 20U;
 constexpr uint32_t kMostFiles = 1024;
 
+void WriteTexts(ByteWriter &out, const std::vector<std::string> &texts) {
+    out.U32(static_cast<uint32_t>(texts.size()));
+    for (const std::string &text : texts) {
+        out.Text(text);
+    }
+}
+
+std::vector<std::string> ReadTexts(ByteReader &in) {
+    const uint32_t count = in.U32();
+    if (count > kMostFiles) {
+        in.Fail("too many file names");
+    }
+    std::vector<std::string> texts;
+    for (uint32_t k = 0; k < count; ++k) {
+        texts.push_back(in.Text(kLongestText));
+    }
+    return texts;
+}
+
 } // namespace
 
 std::vector<uint8_t> EncodeContestCommand(const ContestCommand &command) {
@@ -27,13 +46,15 @@ std::vector<uint8_t> EncodeContestCommand(const ContestCommand &command) {
         out.Text(command.CopiesFolder);
         out.U32(static_cast<uint32_t>(command.Snapshot.size()));
         out.Raw(command.Snapshot);
+        out.U8(command.Sandbox.Enabled ? 1 : 0);
+        out.U8(command.Sandbox.Required ? 1 : 0);
+        out.I32(command.Sandbox.MemoryLimitMb);
+        WriteTexts(out, command.ReadableFiles);
+        WriteTexts(out, command.ReadableFolders);
         break;
     case ContestCommandKind::Load:
         out.Text(command.Folder);
-        out.U32(static_cast<uint32_t>(command.Files.size()));
-        for (const std::string &file : command.Files) {
-            out.Text(file);
-        }
+        WriteTexts(out, command.Files);
         break;
     case ContestCommandKind::Seed:
         out.U64(command.Seed);
@@ -68,17 +89,16 @@ ContestCommand DecodeContestCommand(std::span<const uint8_t> bytes) {
         }
         const std::span<const uint8_t> snapshot = in.Raw(size);
         command.Snapshot.assign(snapshot.begin(), snapshot.end());
+        command.Sandbox.Enabled = in.U8() != 0;
+        command.Sandbox.Required = in.U8() != 0;
+        command.Sandbox.MemoryLimitMb = in.I32();
+        command.ReadableFiles = ReadTexts(in);
+        command.ReadableFolders = ReadTexts(in);
         break;
     }
     case ContestCommandKind::Load: {
         command.Folder = in.Text(kLongestText);
-        const uint32_t files = in.U32();
-        if (files > kMostFiles) {
-            in.Fail("too many plug-in files");
-        }
-        for (uint32_t k = 0; k < files; ++k) {
-            command.Files.push_back(in.Text(kLongestText));
-        }
+        command.Files = ReadTexts(in);
         break;
     }
     case ContestCommandKind::Seed:

@@ -2,6 +2,7 @@
 
 #include "core/frame.h"
 #include "core/world/teams.h"
+#include "match/sandbox.h"
 #include "replay/replay_header.h"
 
 #include <array>
@@ -19,8 +20,10 @@ namespace formicor {
 
 enum class ContestCommandKind : uint8_t {
     // The match's first command: its seed, the time limits of a plug-in
-    // call and of a library's trial load, where it keeps its private copies
-    // of libraries, and the arena it starts from (a snapshot). No answer.
+    // call and of a library's trial load, where it keeps its private copies of libraries, the arena
+    // it
+    // starts from (a snapshot), and its sandbox with the colony files and
+    // folders it may read. No answer.
     Open = 1,
     // Fill the slots from files of a folder. Answered by Loaded.
     Load,
@@ -42,13 +45,16 @@ struct ContestCommand {
     ContestCommand(ContestCommandKind kind = ContestCommandKind::Step) : Kind(kind) {}
 
     ContestCommandKind Kind;
-    uint64_t Seed = 0;              // Open, Seed
-    int32_t CallLimitMs = 0;        // Open
-    int32_t LoadLimitMs = 0;        // Open
-    std::string CopiesFolder;       // Open
-    std::vector<uint8_t> Snapshot;  // Open
-    std::string Folder;             // Load
-    std::vector<std::string> Files; // Load
+    uint64_t Seed = 0;                        // Open, Seed
+    int32_t CallLimitMs = 0;                  // Open
+    int32_t LoadLimitMs = 0;                  // Open
+    std::string CopiesFolder;                 // Open
+    std::vector<uint8_t> Snapshot;            // Open
+    match::SandboxChoice Sandbox;             // Open
+    std::vector<std::string> ReadableFiles;   // Open
+    std::vector<std::string> ReadableFolders; // Open
+    std::string Folder;                       // Load
+    std::vector<std::string> Files;           // Load
 };
 
 std::vector<uint8_t> EncodeContestCommand(const ContestCommand &command);

@@ -41,6 +41,8 @@ std::string Cause(const MatchEndSeen &seen, const MatchPage &page) {
         return "out of memory";
     case MatchEnding::Aborted:
         return "abort() called";
+    case MatchEnding::SandboxRefused:
+        return "the sandbox required could not be set up";
     case MatchEnding::Unknown:
         break;
     }

@@ -17,6 +17,9 @@ enum class MatchEnding : int32_t {
     // process with exit status 3, as exit(3) would: on POSIX the signal
     // tells).
     Aborted,
+    // --require-sandbox: a layer of the sandbox could not be set up, so no
+    // colony was loaded.
+    SandboxRefused,
 };
 
 // The memory the match process shares with its supervisor: where it stands

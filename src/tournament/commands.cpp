@@ -74,6 +74,7 @@ PlayerSettings Player(const MatchOptions &options) {
     settings.jobs = std::max(1, options.jobs);
     settings.matchTimeoutSeconds = options.matchTimeoutSeconds;
     settings.match.callTimeoutMs = options.callTimeoutMs;
+    settings.match.noSandbox = options.noSandbox;
     return settings;
 }
 

@@ -19,6 +19,7 @@ struct MatchOptions {
     std::string db = "formicor-results.sqlite";
     double matchTimeoutSeconds = 600;
     std::optional<int32_t> callTimeoutMs;
+    bool noSandbox = false;
     std::string report; // HTML file; empty: none
     std::string runner; // formicor-run
 };

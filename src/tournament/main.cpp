@@ -34,6 +34,9 @@ void AddMatchOptions(CLI::App &command, MatchOptions &options, bool playing) {
                     "the runner's time limit in ms for one plug-in call, passed on when the "
                     "runner supports it")
         ->check(CLI::Range(1, 2147483647));
+    command.add_flag("--no-sandbox", options.noSandbox,
+                     "run the colonies without the match process's sandbox (passed on to the "
+                     "runner), for debugging");
     command.add_option("--runner", options.runner, "the formicor-run to use")
         ->capture_default_str();
     if (playing) {

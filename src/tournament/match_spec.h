@@ -18,6 +18,9 @@ struct Colony {
 struct MatchSettings {
     int32_t frames = 3000;
     std::optional<int32_t> callTimeoutMs;
+    // The runner's --no-sandbox. Not part of what a result is stored under:
+    // the sandbox never changes how a match plays.
+    bool noSandbox = false;
 };
 
 // One match: colonies by index into the tournament's list, in slot order.

@@ -40,6 +40,9 @@ std::vector<std::string> RunnerArguments(const std::string &runner, const MatchS
         arguments.push_back("--call-timeout");
         arguments.push_back(std::to_string(*settings.callTimeoutMs));
     }
+    if (settings.noSandbox) {
+        arguments.push_back("--no-sandbox");
+    }
     arguments.push_back("--");
     arguments.insert(arguments.end(), files.begin(), files.end());
     return arguments;

@@ -372,6 +372,10 @@ TEST(WindowOptionsTest, CommandLines) {
         {{"--replay="}, std::nullopt, {}, "--replay needs a file name"},
         {{"--replay", "a.replay", "b.so"}, std::nullopt, {}, "--replay takes no --seed"},
         {{"--seed", "1", "--replay=a.replay"}, std::nullopt, {}, "--replay takes no --seed"},
+        {{"--no-sandbox", "--require-sandbox"},
+         std::nullopt,
+         {},
+         "--require-sandbox does not go with --no-sandbox"},
     };
     for (const Case &command : cases) {
         const WindowOptions options = ParseWindowOptions(command.Arguments);
@@ -385,6 +389,9 @@ TEST(WindowOptionsTest, CommandLines) {
         }
     }
     EXPECT_TRUE(ParseWindowOptions({"--help"}).Help);
+    EXPECT_TRUE(ParseWindowOptions({"--no-sandbox", "a.so"}).NoSandbox);
+    EXPECT_TRUE(ParseWindowOptions({"--require-sandbox"}).RequireSandbox);
+    EXPECT_FALSE(ParseWindowOptions({"a.so"}).NoSandbox);
     for (const std::vector<std::string> &replay :
          {std::vector<std::string>{"--replay", "a.replay"}, {"--replay=a.replay"}}) {
         const WindowOptions options = ParseWindowOptions(replay);
@@ -403,7 +410,9 @@ TEST(WindowCommandLineTest, NonsenseIsRefusedWithUsage) {
     EXPECT_EQ(window.exitCode(), 2);
     const QString error = QString::fromUtf8(window.readAllStandardError());
     EXPECT_TRUE(error.contains("--seed needs a whole number")) << error.toStdString();
-    EXPECT_TRUE(error.contains("Usage: formicor [--seed S] [PLUGIN...]")) << error.toStdString();
+    EXPECT_TRUE(
+        error.contains("Usage: formicor [--seed S] [--no-sandbox | --require-sandbox] [PLUGIN...]"))
+        << error.toStdString();
 }
 
 } // namespace

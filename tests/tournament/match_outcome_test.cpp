@@ -126,6 +126,9 @@ TEST(RunnerCommandTest, CommandLinesQuoteWhatAShellWouldSplit) {
               "'/c/it'\\''s.so'");
     settings.callTimeoutMs = 100;
     EXPECT_EQ(RunnerArguments("r", settings, 1, {})[8], "--call-timeout");
+    settings.noSandbox = true;
+    EXPECT_EQ(ShellLine(RunnerArguments("r", settings, 1, {"a.so"})),
+              "r --json --frames 500 --every 5 --seed 1 --call-timeout 100 --no-sandbox -- a.so");
 }
 
 } // namespace

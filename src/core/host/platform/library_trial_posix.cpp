@@ -5,12 +5,15 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 namespace formicor {
@@ -24,10 +27,25 @@ constexpr int kOpenFailed = 125;
 // the child with any exit status, 0 included.
 constexpr char kTrialPassed[] = "formicor: library trial passed";
 constexpr size_t kTrialPassedLength = sizeof kTrialPassed - 1;
+// What a trial child runs first; set in the trial process only.
+bool (*enterTrialChild)() = nullptr;
+// This process's end of the trial process's socket; -1: trials are made
+// here.
+int trialProcess = -1;
 
 // noexcept: an exception thrown by start-up code ends the child (SIGABRT)
 // instead of unwinding into the copy of this program.
 [[noreturn]] void TryInChild(const char *path, int report) noexcept {
+    // A child left hanging in start-up code never outlives the process that
+    // tries it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (enterTrialChild != nullptr && !enterTrialChild()) {
+        constexpr char kRefused[] = "the sandbox of the library's trial could not be entered";
+        if (write(report, kRefused, sizeof kRefused - 1) < 0) {
+            _exit(kOpenFailed);
+        }
+        _exit(kOpenFailed);
+    }
     // A fault ends the child at once, as the signal's default action: no
     // handler of this program or of a sanitizer takes it first.
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
@@ -101,9 +119,8 @@ std::string EndedBy(const std::string &path, int status, const std::string &repo
            std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : status);
 }
 
-} // namespace
-
-std::string TryLibraryInChild(const std::string &path, int32_t timeLimitMs) {
+// Tries the library in a child of this process.
+std::string TryHere(const std::string &path, int32_t timeLimitMs) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         return {};
@@ -135,6 +152,106 @@ std::string TryLibraryInChild(const std::string &path, int32_t timeLimitMs) {
         return {};
     }
     return EndedBy(path, status, report);
+}
+
+bool SendAll(int socket, const void *bytes, size_t size) {
+    const auto *next = static_cast<const char *>(bytes);
+    while (size > 0) {
+        const ssize_t sent = send(socket, next, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent <= 0) {
+            return false;
+        }
+        next += sent;
+        size -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+bool ReceiveAll(int socket, void *bytes, size_t size) {
+    auto *next = static_cast<char *>(bytes);
+    while (size > 0) {
+        const ssize_t received = recv(socket, next, size, 0);
+        if (received < 0 && errno == EINTR) {
+            continue;
+        }
+        if (received <= 0) {
+            return false;
+        }
+        next += received;
+        size -= static_cast<size_t>(received);
+    }
+    return true;
+}
+
+// A text on the trial process's socket: its length, then its bytes.
+bool SendText(int socket, const std::string &text) {
+    const auto length = static_cast<uint32_t>(text.size());
+    return SendAll(socket, &length, sizeof length) && SendAll(socket, text.data(), text.size());
+}
+
+bool ReceiveText(int socket, std::string &text) {
+    uint32_t length = 0;
+    if (!ReceiveAll(socket, &length, sizeof length) || length > (1U << 20U)) {
+        return false;
+    }
+    text.resize(length);
+    return ReceiveAll(socket, text.data(), length);
+}
+
+// The trial process: one trial for each request (the time limit, then the
+// path), answered with its outcome, until the process that asks has gone.
+[[noreturn]] void ServeTrials(int socket) {
+    for (;;) {
+        int32_t timeLimitMs = 0;
+        std::string path;
+        if (!ReceiveAll(socket, &timeLimitMs, sizeof timeLimitMs) || !ReceiveText(socket, path) ||
+            !SendText(socket, TryHere(path, timeLimitMs))) {
+            _exit(0);
+        }
+    }
+}
+
+std::string AskTrialProcess(const std::string &path, int32_t timeLimitMs) {
+    std::string outcome;
+    if (!SendAll(trialProcess, &timeLimitMs, sizeof timeLimitMs) || !SendText(trialProcess, path) ||
+        !ReceiveText(trialProcess, outcome)) {
+        return path + ": the library could not be tried: its trial process has ended";
+    }
+    return outcome;
+}
+
+} // namespace
+
+bool TryLibrariesInTrialProcess(bool (*enterChild)()) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        return false;
+    }
+    const pid_t parent = getpid();
+    const pid_t process = fork();
+    if (process == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(0);
+        }
+        close(ends[0]);
+        enterTrialChild = enterChild;
+        ServeTrials(ends[1]);
+    }
+    close(ends[1]);
+    if (process < 0) {
+        close(ends[0]);
+        return false;
+    }
+    trialProcess = ends[0];
+    return true;
+}
+
+std::string TryLibraryInChild(const std::string &path, int32_t timeLimitMs) {
+    return trialProcess >= 0 ? AskTrialProcess(path, timeLimitMs) : TryHere(path, timeLimitMs);
 }
 
 } // namespace formicor
