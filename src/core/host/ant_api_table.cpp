@@ -4,36 +4,38 @@
 #include "fault_guard.h"
 
 #include <array>
+#include <atomic>
 
 namespace formicor {
 
 namespace {
 
-TAnt *steppedAnt = nullptr;
+// Atomic because the time limit's signal handler clears it on this thread.
+std::atomic<TAnt *> steppedAnt{nullptr};
 
-// Why an operation may not run: its context is not the ant being stepped,
-// or the call's time limit ran out while it was outside the plug-in's own
-// code. Ends the call. Kept out of line, so that the operations' common path
-// sets up no stack frame.
-[[noreturn, gnu::noinline, gnu::cold]] void RefuseOperation(const void *context) {
-    if (context != steppedAnt || context == nullptr) {
-        FailGuardedCall("an operation called through the table of an ant that is not being "
-                        "stepped");
+// Why an operation may not run: the call's time limit ran out while it was
+// outside the plug-in's own code (which also took the stepped ant away), or
+// its context is not the ant being stepped. Ends the call. Kept out of line,
+// so that the operations' common path sets up no stack frame.
+[[noreturn, gnu::noinline, gnu::cold]] void RefuseOperation() {
+    if (CallIsOverTime()) {
+        EndOverlongCall();
     }
-    EndOverlongCall();
+    FailGuardedCall("an operation called through the table of an ant that is not being stepped");
 }
 
 // The plug-in's entry points: each turns the context back into the ant and
 // calls its operation. The context is compared, never followed, before it is
 // known to be the ant being stepped. A call over its time limit ends here, as
-// the plug-in enters its next operation: tested on the way in, the operation
-// hands its result straight back, and the one test for both leaves a single
-// way out of the common path.
+// the plug-in enters its next operation: marking it took the stepped ant
+// away, so the one comparison covers both, and the operation hands its
+// result straight back.
 TAnt &AntOf(void *context) {
-    if (context != steppedAnt || context == nullptr || CallIsOverTime()) [[unlikely]] {
-        RefuseOperation(context);
+    TAnt *const ant = steppedAnt.load(std::memory_order_relaxed);
+    if (context != ant || context == nullptr) [[unlikely]] {
+        RefuseOperation();
     }
-    return *steppedAnt;
+    return *ant;
 }
 
 void FORMICOR_OP_CALL OpMoveForward(void *c) {
@@ -175,12 +177,17 @@ void FillAntApi(TAntApi &api, TAnt &ant) {
     }
 }
 
-SteppedAntScope::SteppedAntScope(TAnt &ant) : previous_(steppedAnt) {
-    steppedAnt = &ant;
+SteppedAntScope::SteppedAntScope(TAnt &ant)
+    : previous_(steppedAnt.load(std::memory_order_relaxed)) {
+    steppedAnt.store(&ant, std::memory_order_relaxed);
 }
 
 SteppedAntScope::~SteppedAntScope() {
-    steppedAnt = previous_;
+    steppedAnt.store(previous_, std::memory_order_relaxed);
+}
+
+void RevokeSteppedAnt() {
+    steppedAnt.store(nullptr, std::memory_order_relaxed);
 }
 
 } // namespace formicor

@@ -29,4 +29,8 @@ class SteppedAntScope {
     TAnt *previous_;
 };
 
+// Takes the stepped ant away until the next scope begins, so that the next
+// operation ends the call; safe in a signal handler of the stepping thread.
+void RevokeSteppedAnt();
+
 } // namespace formicor

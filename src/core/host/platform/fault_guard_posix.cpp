@@ -1,3 +1,4 @@
+#include "core/host/ant_api_table.h"
 #include "core/host/fault_guard.h"
 
 #include "core/host/colony_code.h"
@@ -174,6 +175,7 @@ void OnTimeLimitSignal(int, siginfo_t *, void *context) {
         siglongjmp(*current.activeJump, kTimeLimit);
     }
     callOverTime = 1;
+    RevokeSteppedAnt();
 }
 
 // Wakes a few times per time limit and signals every watched call that has
