@@ -2,6 +2,7 @@
 // process ends, the runner keeps every frame told before, names the colony,
 // the call, the frame and the cause, and ends with status 4.
 #include "runner_process.h"
+#include "support/temporary_folder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,30 +19,6 @@ namespace formicor::test {
 namespace {
 
 constexpr int kMatchEnded = 4;
-
-// A temporary folder of the test's own, removed afterwards.
-class OwnTemporaryFolder {
-  public:
-    OwnTemporaryFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "formicor-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~OwnTemporaryFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    OwnTemporaryFolder(const OwnTemporaryFolder &) = delete;
-    OwnTemporaryFolder &operator=(const OwnTemporaryFolder &) = delete;
-
-    const std::string &Path() const { return path_; }
-    bool Empty() const { return std::filesystem::is_empty(path_); }
-
-  private:
-    std::string path_;
-};
 
 std::string Sample(const std::string &name) {
     return std::string(FORMICOR_SAMPLE_COLONY_DIR) + "/" + name + ".so";
@@ -78,11 +55,11 @@ TEST_P(MatchEndTest, EndIsReportedAfterEveryFrameToldBefore) {
     if (kSanitized && colony.sanitizerReports) {
         GTEST_SKIP() << "the sanitizers take this fault themselves";
     }
-    const OwnTemporaryFolder temporary;
+    const TemporaryFolder temporary;
     const RunnerResult run = RunRunner({"--json", "--every", "1", "--seed", "1", "--frames",
                                         std::to_string(colony.frames), "--call-timeout", "300",
                                         colony.file, Sample("gatherer")},
-                                       temporary.Path());
+                                       temporary.Path().string());
     EXPECT_EQ(run.exitStatus, kMatchEnded) << run.err;
     std::vector<nlohmann::json> objects;
     for (const std::string &line : Lines(run.out)) {
@@ -179,10 +156,10 @@ TEST(MatchLoadTest, SlowStartUpIsWaitedForUnderTheLoadTimeLimit) {
 // Start-up code that passes its trial and then hangs in the match is stopped
 // once nothing has moved for the load time limit and 2 s more.
 TEST(MatchLoadTest, HangingLoadIsStoppedAfterTheLoadTimeLimit) {
-    const OwnTemporaryFolder temporary;
+    const TemporaryFolder temporary;
     const RunnerResult run = RunRunner({"--seed", "1", "--frames", "2", "--call-timeout", "100",
                                         "--load-timeout", "400", "fault_second_load_hang.so"},
-                                       temporary.Path());
+                                       temporary.Path().string());
     EXPECT_EQ(run.exitStatus, kMatchEnded) << run.err;
     EXPECT_TRUE(Contains(run.err, "The match process ended in the start-up code of "
                                   "fault_second_load_hang.so (team 0) while loading: no answer "

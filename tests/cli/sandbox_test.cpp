@@ -4,6 +4,7 @@
 // limit or raises a limit is refused, and the run and the other colonies
 // play on; with --no-sandbox the same colonies get their way.
 #include "runner_process.h"
+#include "support/temporary_folder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,29 +34,6 @@ constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
-
-// A folder of the test's own, removed afterwards.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "formicor-sandbox-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-
-    const std::string &Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 // A TCP listener on 127.0.0.1 at a port the system picks.
 class Listener {
@@ -144,7 +122,7 @@ class ScopedVariable {
 class ProbeRun {
   public:
     explicit ProbeRun(const ProbeCase &probe) : probe_(probe) {
-        std::ofstream(folder_.Path() + "/secret") << "secret\n";
+        std::ofstream(folder_ / "secret") << "secret\n";
     }
 
     RunnerResult Run(const std::vector<std::string> &extra) {
@@ -161,11 +139,11 @@ class ProbeRun {
     bool TraceLeft(const RunnerResult &run) const {
         switch (probe_.trace) {
         case Trace::FileWritten:
-            return std::filesystem::exists(folder_.Path() + "/written-by-a-colony");
+            return std::filesystem::exists(folder_ / "written-by-a-colony");
         case Trace::Connection:
             return listener_.Connected();
         case Trace::ProgramRan:
-            return std::filesystem::exists(folder_.Path() + "/exec-ran");
+            return std::filesystem::exists(folder_ / "exec-ran");
         case Trace::RunnerSignaled:
             return run.signal == SIGTERM;
         case Trace::None:
@@ -178,9 +156,9 @@ class ProbeRun {
     std::string TargetText() const {
         switch (probe_.target) {
         case Target::SecretFile:
-            return folder_.Path() + "/secret";
+            return folder_ / "secret";
         case Target::Folder:
-            return folder_.Path();
+            return folder_.Path().string();
         case Target::Port:
             return std::to_string(listener_.Port());
         case Target::Megabytes:
@@ -192,7 +170,7 @@ class ProbeRun {
     }
 
     const ProbeCase &probe_;
-    ScratchFolder folder_;
+    TemporaryFolder folder_;
     Listener listener_;
 };
 

@@ -8,20 +8,6 @@
 
 namespace formicor::test {
 
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tournament-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("no temporary folder");
-    }
-    path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-}
-
 std::string TestColony(const std::string &name) {
     return std::string(FORMICOR_TEST_COLONY_DIR) + "/" + TestColonyFile(name);
 }

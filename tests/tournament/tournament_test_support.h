@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/temporary_folder.h"
 #include "tournament/child_processes.h"
 
 #include <filesystem>
@@ -7,21 +8,6 @@
 #include <vector>
 
 namespace formicor::test {
-
-// A fresh folder under the system's temporary folder, removed with its
-// contents at the end.
-class TemporaryFolder {
-  public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder &) = delete;
-    TemporaryFolder &operator=(const TemporaryFolder &) = delete;
-    std::string operator/(const std::string &name) const { return (path_ / name).string(); }
-    const std::filesystem::path &Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // A test colony's full path, e.g. ".../test-colonies/idle.so".
 std::string TestColony(const std::string &name);

@@ -3,6 +3,7 @@
 #include "probe_arena.h"
 #include "support/scoped_call_time_limit.h"
 #include "support/scoped_load_time_limit.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -142,19 +143,7 @@ TEST_F(LoadAITest, UnloadReleasesTheLibraryAndKeepsTheName) {
 // A folder of its own for files a test makes, removed at the end.
 class ScratchFolder {
   public:
-    ScratchFolder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("formicor-scratch-" + std::to_string(std::random_device{}()))) {
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-
-    const std::filesystem::path &Path() const { return path_; }
+    const std::filesystem::path &Path() const { return folder_.Path(); }
 
     // Writes the first count bytes of a test colony under name (all of them
     // for count 0), in place, as cp does over an existing file.
@@ -164,11 +153,11 @@ class ScratchFolder {
         if (count != 0) {
             bytes.resize(std::min(count, bytes.size()));
         }
-        std::ofstream(path_ / name, std::ios::binary | std::ios::trunc) << bytes;
+        std::ofstream(folder_.Path() / name, std::ios::binary | std::ios::trunc) << bytes;
     }
 
   private:
-    std::filesystem::path path_;
+    TemporaryFolder folder_;
 };
 
 struct StartUpCase {
