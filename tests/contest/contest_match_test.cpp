@@ -6,13 +6,17 @@
 #include "replay/byte_stream.h"
 #include "replay/replay_reader.h"
 #include "support/scoped_call_time_limit.h"
+#include "support/temporary_folder.h"
 #include "support/test_colonies.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace formicor::test {
 namespace {
@@ -120,6 +124,24 @@ TEST(ContestMatch, AMatchEndingWhileLoadingNamesTheFile) {
         EXPECT_EQ(contest.events.Messages[0].Text, where + "0.");
     }
     EXPECT_TRUE(contest.events.ShownSteps.empty());
+}
+
+// The window's match plays in the sandbox as the runner's does: a colony that
+// tries to write a file is refused, and nothing is written.
+TEST(ContestMatch, TheColoniesPlayInTheSandbox) {
+    const TemporaryFolder folder;
+    setenv("FORMICOR_SANDBOX_PROBE_TARGET", folder.Path().c_str(), 1);
+    TestContest contest;
+    contest->PauseClicked(true);
+    contest->Load({TestColonyFile("sandbox_write_file")});
+    unsetenv("FORMICOR_SANDBOX_PROBE_TARGET");
+    const std::vector<std::string> &lines = contest->CurrentArena().Log.Lines();
+    EXPECT_TRUE(std::any_of(
+        lines.begin(), lines.end(),
+        [](const std::string &line) { return line.find("probe: denied") != std::string::npos; }))
+        << "no probe line among " << lines.size();
+    EXPECT_TRUE(folder.Empty());
+    EXPECT_TRUE(contest.events.Messages.empty());
 }
 
 } // namespace
