@@ -9,6 +9,7 @@
 #include "core/world/invalid_world.h"
 #include "replay/arena_recorder.h"
 #include "replay/arena_snapshot.h"
+#include "replay/byte_stream.h"
 #include "replay/frame_record.h"
 #include "replay/replay_format.h"
 #include "replay/replay_writer.h"
@@ -51,7 +52,7 @@ ContestController::ContestController(ContestEvents &events, std::filesystem::pat
 }
 
 ContestController::~ContestController() {
-    link_.reset();
+    DropMatch();
 }
 
 std::string ContestController::Caption() const {
@@ -124,13 +125,33 @@ void ContestController::PauseAfterFault() {
 // A fault inside a plug-in ends the frame with a message after the labels,
 // which the frame has set before any plug-in runs; the frames then stay
 // paused until the user resumes them.
+//
+// While frames run, the next frame is asked for as soon as one has come, so
+// that the match plays it while the window draws; it is shown when its turn
+// comes, as if asked for then.
 bool ContestController::RunFrame() {
-    if (!EnsureMatch(true) || !Ask({ContestCommandKind::Step})) {
+    if (!SettleFrameAhead() || !EnsureMatch(true)) {
+        return false;
+    }
+    if (frameAhead_) {
+        const ContestReply reply = std::move(*frameAhead_);
+        frameAhead_.reset();
+        try {
+            Take(reply);
+        } catch (const FormatError &error) {
+            link_->Reject(error.what());
+            MatchEnded();
+            return false;
+        }
+    } else if (!Ask({ContestCommandKind::Step})) {
         return false;
     }
     const FrameReport report = lastReport_;
     if (!report.Faulted()) {
         history_->Record(report.StepCount, report.ColonyTotals, arena_->Statistics);
+        if (framesRunning_ && link_->Tell({ContestCommandKind::Step})) {
+            stepAsked_ = true;
+        }
     }
     events_.ShowFrame(report);
     if (report.Faulted()) {
@@ -148,6 +169,10 @@ void ContestController::Step() {
 }
 
 void ContestController::Restart() {
+    if (!SettleFrameAhead()) {
+        return;
+    }
+    frameAhead_.reset();
     if (!EnsureMatch(true) || !Ask({ContestCommandKind::Restart})) {
         return;
     }
@@ -173,7 +198,7 @@ void ContestController::StartContest(std::optional<uint64_t> seed,
         seed_ = *seed;
         ContestCommand command{ContestCommandKind::Seed};
         command.Seed = *seed;
-        if (link_ && !link_->Tell(command)) {
+        if (SettleFrameAhead() && link_ && !link_->Tell(command)) {
             MatchEnded();
         }
     }
@@ -186,6 +211,9 @@ bool ContestController::LoadFiles(const std::filesystem::path &folder,
                                   const std::vector<std::string> &files) {
     slotFiles_ = files;
     slotFolder_ = folder;
+    if (!SettleFrameAhead()) {
+        return false;
+    }
     // The match's sandbox reads only the plug-in folder and the files named
     // when it was started: files from elsewhere need a fresh match.
     if (link_ && folder != pluginFolder_) {
@@ -193,7 +221,7 @@ bool ContestController::LoadFiles(const std::filesystem::path &folder,
         std::sort(named.begin(), named.end());
         if (!std::includes(readableFiles_.begin(), readableFiles_.end(), named.begin(),
                            named.end())) {
-            link_.reset();
+            DropMatch();
         }
     }
     if (!EnsureMatch(false)) {
@@ -302,9 +330,27 @@ void ContestController::MatchEnded() {
         }
         return index < slotFiles_.size() ? slotFiles_[index] : "team " + std::to_string(team);
     });
-    link_.reset();
+    DropMatch();
     ShowMessage(MessageKind::Error, text);
     PauseAfterFault();
+}
+
+void ContestController::DropMatch() {
+    link_.reset();
+    stepAsked_ = false;
+    frameAhead_.reset();
+}
+
+bool ContestController::SettleFrameAhead() {
+    if (!stepAsked_) {
+        return true;
+    }
+    stepAsked_ = false;
+    if (link_->Await([this](const ContestReply &reply) { frameAhead_ = reply; })) {
+        return true;
+    }
+    MatchEnded();
+    return false;
 }
 
 void ContestController::ShowRecord(const std::vector<uint8_t> &record) {
@@ -413,7 +459,7 @@ void ContestController::RunModal(const std::function<void()> &dialog) {
 
 void ContestController::EnterViewerMode() {
     viewerMode_ = true;
-    link_.reset();
+    DropMatch();
     recording_.reset();
     StopFrames();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contest_events.h"
+#include "contest_messages.h"
 #include "core/frame.h"
 #include "core/host/ai_slots.h"
 #include "core/world/colony_statistics.h"
@@ -25,7 +26,6 @@ struct FrameReport;
 
 class ContestLink;
 struct ContestCommand;
-struct ContestReply;
 
 namespace replay {
 class ReplayWriter;
@@ -141,6 +141,11 @@ class ContestController {
     // Sends a command and takes its replies; false when the match ended
     // first, which the box has then said.
     bool Ask(const ContestCommand &command);
+    // Takes in the frame asked for ahead, if one was, to be shown by the
+    // next RunFrame; false when the match ended first, which the box has
+    // then said.
+    bool SettleFrameAhead();
+    void DropMatch();
     void Take(const ContestReply &reply);
     void MatchEnded();
     // The arena on display follows a record of the match.
@@ -164,6 +169,10 @@ class ContestController {
     FrameReport lastReport_{};
     std::string loadFault_;
     bool quietMessages_ = false;
+    // A Step sent ahead whose reply has not been read; its reply, read and
+    // not yet shown.
+    bool stepAsked_ = false;
+    std::optional<ContestReply> frameAhead_;
     // A Load is asked: a match that ends now ends in a file of slotFiles_.
     bool loading_ = false;
     std::unique_ptr<ContestHistory> history_;

@@ -41,11 +41,15 @@ bool ContestLink::Tell(const ContestCommand &command) {
 
 bool ContestLink::Ask(const ContestCommand &command,
                       const std::function<void(const ContestReply &)> &take) {
-    match::ProgressWatch watch(process_->Page(), {CallTimeLimit(), LoadTimeLimit()});
     if (!Tell(command)) {
         process_->Reap(kQuitWaitMs);
         return false;
     }
+    return Await(take);
+}
+
+bool ContestLink::Await(const std::function<void(const ContestReply &)> &take) {
+    match::ProgressWatch watch(process_->Page(), {CallTimeLimit(), LoadTimeLimit()});
     for (;;) {
         std::optional<std::vector<uint8_t>> message = process_->Next(100);
         if (message) {
@@ -78,6 +82,11 @@ bool ContestLink::Ask(const ContestCommand &command,
             return false;
         }
     }
+}
+
+void ContestLink::Reject(const std::string &why) {
+    damaged_ = why;
+    process_->Kill();
 }
 
 std::string ContestLink::EndText(const match::TeamLabel &label) {

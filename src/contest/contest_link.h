@@ -35,6 +35,10 @@ class ContestLink {
     // something damaged first (the match is then stopped: EndText says
     // why).
     bool Ask(const ContestCommand &command, const std::function<void(const ContestReply &)> &take);
+    // Waits for the replies to a command told earlier, as Ask does.
+    bool Await(const std::function<void(const ContestReply &)> &take);
+    // A reply taken later made no sense: the match is stopped for it.
+    void Reject(const std::string &why);
     // One line naming where the match was and why it ended.
     std::string EndText(const match::TeamLabel &label);
 
