@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace formicor {
@@ -32,6 +33,7 @@ bool (*enterTrialChild)() = nullptr;
 // This process's end of the trial process's socket; -1: trials are made
 // here.
 int trialProcess = -1;
+pid_t trialProcessId = -1;
 
 // noexcept: an exception thrown by start-up code ends the child (SIGABRT)
 // instead of unwinding into the copy of this program.
@@ -223,6 +225,15 @@ std::string AskTrialProcess(const std::string &path, int32_t timeLimitMs) {
     return outcome;
 }
 
+// At exit: the trial process sees its socket close, ends, and is waited for,
+// so that nothing of this process outlives it.
+void StopTrialProcess() {
+    close(trialProcess);
+    int status = 0;
+    while (waitpid(trialProcessId, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 } // namespace
 
 bool TryLibrariesInTrialProcess(bool (*enterChild)()) {
@@ -247,6 +258,8 @@ bool TryLibrariesInTrialProcess(bool (*enterChild)()) {
         return false;
     }
     trialProcess = ends[0];
+    trialProcessId = process;
+    std::atexit(StopTrialProcess);
     return true;
 }
 
