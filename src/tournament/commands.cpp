@@ -9,6 +9,7 @@
 #include "progress_display.h"
 #include "replay/sha256.h"
 #include "runner_command.h"
+#include "sandbox_summary.h"
 #include "schedule.h"
 #include "tournament_summary.h"
 
@@ -183,6 +184,22 @@ void PrintFailures(const std::vector<MatchRecord> &matches, const CommandStreams
     }
 }
 
+// The sandbox line, then each played match that lacked layers.
+void PrintSandbox(const std::vector<MatchRecord> &matches, const CommandStreams &streams) {
+    const std::string line = SandboxLine(TallySandbox(matches));
+    if (line.empty()) {
+        return;
+    }
+    std::fprintf(streams.out, "%s\n", line.c_str());
+    for (const MatchRecord &match : matches) {
+        const std::string lacked = LayersLacked(match);
+        if (!lacked.empty()) {
+            std::fprintf(streams.out, "sandbox: seed %llu: %s left out\n",
+                         static_cast<unsigned long long>(match.seed), lacked.c_str());
+        }
+    }
+}
+
 struct AbPlan {
     bool headToHead = true;
     std::vector<uint64_t> seeds;
@@ -327,6 +344,7 @@ int RunTournament(const RunCommandOptions &options, const CommandStreams &stream
         std::fprintf(streams.out, "%d matches finished, %d failed\n", summary.finished,
                      summary.failed);
         PrintFailures(matches, streams);
+        PrintSandbox(matches, streams);
         if (!options.match.report.empty()) {
             WriteFile(options.match.report,
                       HtmlReport({"Formicor tournament", summary, matches, {}}));
@@ -382,6 +400,7 @@ int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams) {
         std::fputs(AbText(evaluation, baseLabel, newLabel).c_str(), streams.out);
         const std::vector<MatchRecord> played = Present(records);
         PrintFailures(played, streams);
+        PrintSandbox(played, streams);
         if (!options.match.report.empty()) {
             const TournamentSummary summary = Summarise(colonies, played);
             WriteFile(
@@ -479,6 +498,7 @@ int ReportResults(const std::string &dbPath, const std::string &report,
         std::fprintf(streams.out, "%d matches finished, %d failed\n", summary.finished,
                      summary.failed);
         PrintFailures(matches, streams);
+        PrintSandbox(matches, streams);
         std::vector<AbSection> sections;
         for (const AbRecord &test : db.AllAbTests()) {
             std::vector<Colony> colonies{test.base, test.candidate};

@@ -1,6 +1,7 @@
 #include "html_report.h"
 
 #include "match_score.h"
+#include "sandbox_summary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -270,6 +271,11 @@ std::string MatchTable(const ReportContent &content) {
         } else if (match.status == MatchStatus::kPlanned) {
             result = "not played yet";
         }
+        const std::string lacked = LayersLacked(match);
+        if (!lacked.empty()) {
+            result += "<br><span class=\"sandbox-lacking\">sandbox: " + Escape(lacked) +
+                      " left out</span>";
+        }
         html += "<tr><td class=\"n\">" + std::to_string(match.seed) + "</td><td class=\"n\">" +
                 std::to_string(match.settings.frames) + "</td><td>" + lineup + "</td><td>" +
                 result + "</td><td><code>" + Escape(match.command) + "</code></td></tr>";
@@ -290,7 +296,7 @@ code{font-size:.8em;word-break:break-all}
 .series{fill:none;stroke-width:2}.band{opacity:.15}.bound{stroke:#d62728;stroke-dasharray:6 4}
 .legend span{margin-right:14px;white-space:nowrap}
 .legend i,.swatch{display:inline-block;width:12px;height:12px;margin-right:4px;vertical-align:-1px}
-.failed{color:#b00}.verdict{font-size:1.2em;font-weight:bold}
+.failed{color:#b00}.sandbox-lacking{color:#a60}.verdict{font-size:1.2em;font-weight:bold}
 )";
 
 // Marks the page once the browser has laid the charts out, so that anyone
@@ -315,6 +321,10 @@ std::string HtmlReport(const ReportContent &content) {
                        "</style></head><body><h1>" + Escape(content.title) + "</h1>";
     html += "<p>" + std::to_string(summary.finished) + " matches finished, " +
             std::to_string(summary.failed) + " failed.</p>";
+    const std::string sandbox = SandboxLine(TallySandbox(content.matches));
+    if (!sandbox.empty()) {
+        html += "<p id=\"sandbox\">" + Escape(sandbox) + "</p>";
+    }
     if (!summary.colonies.empty()) {
         html += "<h2>Standings</h2><p>Bradley-Terry ratings on the Elo scale (the field's mean "
                 "is 0) from every pair of colonies in every finished match.</p>" +

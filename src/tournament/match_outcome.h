@@ -35,6 +35,10 @@ struct MatchOutcome {
     int faults = 0;
     // The text of the last fault line.
     std::string lastFault;
+    // The sandbox layers the match ran under (see sandbox_layers_in_force.h);
+    // unknown for output read back from a file and for results stored
+    // before the layers were recorded.
+    std::optional<std::vector<std::string>> sandboxLayers;
 };
 
 // Reads the runner's --json output. Unknown records and fields are ignored.

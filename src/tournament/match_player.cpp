@@ -2,6 +2,7 @@
 
 #include "child_processes.h"
 #include "runner_command.h"
+#include "sandbox_layers_in_force.h"
 
 namespace formicor::tournament {
 
@@ -44,6 +45,7 @@ void MatchPlayer::Play(const std::vector<MatchOrder> &orders, const Report &repo
         match.command = ShellLine(Command(order));
         match.outcome =
             OutcomeOfProcess(process, settings_.match.frames, settings_.matchTimeoutSeconds);
+        match.outcome.sandboxLayers = LayersInForce(process.err, settings_.match.noSandbox);
         match.status = match.outcome.failed ? MatchStatus::kFailed : MatchStatus::kFinished;
         match.seconds = process.seconds;
         db_.Store(match);

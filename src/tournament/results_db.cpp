@@ -1,5 +1,7 @@
 #include "results_db.h"
 
+#include "sandbox_layers_in_force.h"
+
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
@@ -30,6 +32,7 @@ CREATE TABLE IF NOT EXISTS matches (
     culprit_slot INTEGER,
     standings TEXT NOT NULL DEFAULT '[]',
     seconds REAL NOT NULL DEFAULT 0,
+    sandbox TEXT,
     stored_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
     UNIQUE (seed, frames, call_timeout_ms, lineup));
 CREATE TABLE IF NOT EXISTS ab_tests (
@@ -139,6 +142,7 @@ ResultsDb::ResultsDb(const std::string &path) {
     sqlite3_busy_timeout(db_, 10000);
     try {
         Execute(kSchema);
+        AddSandboxColumn();
     } catch (const DatabaseError &error) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -182,7 +186,7 @@ void Done(sqlite3 *db, sqlite3_stmt *statement) {
 
 constexpr const char *kMatchColumns =
     "SELECT seed, frames, call_timeout_ms, lineup, command, status, reason, culprit_slot, "
-    "standings, seconds FROM matches";
+    "standings, seconds, sandbox FROM matches";
 
 MatchRecord ReadMatch(sqlite3_stmt *statement) {
     MatchRecord match;
@@ -214,10 +218,21 @@ MatchRecord ReadMatch(sqlite3_stmt *statement) {
         match.outcome.files.push_back(colony.file);
     }
     match.seconds = sqlite3_column_double(statement, 9);
+    if (sqlite3_column_type(statement, 10) != SQLITE_NULL) {
+        match.outcome.sandboxLayers = LayersOfText(ColumnText(statement, 10));
+    }
     return match;
 }
 
 } // namespace
+
+void ResultsDb::AddSandboxColumn() {
+    const Statement column =
+        Prepare(db_, "SELECT 1 FROM pragma_table_info('matches') WHERE name = 'sandbox'");
+    if (sqlite3_step(column.get()) != SQLITE_ROW) {
+        Execute("ALTER TABLE matches ADD COLUMN sandbox TEXT");
+    }
+}
 
 std::optional<MatchRecord> ResultsDb::Find(uint64_t seed, const MatchSettings &settings,
                                            const std::vector<Colony> &lineup) {
@@ -265,13 +280,13 @@ void ResultsDb::Store(const MatchRecord &match) {
         }
         const Statement statement = Prepare(
             db_, "INSERT INTO matches (seed, frames, call_timeout_ms, lineup, files, command, "
-                 "status, reason, culprit_slot, standings, seconds) "
-                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
+                 "status, reason, culprit_slot, standings, seconds, sandbox) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
                  "ON CONFLICT (seed, frames, call_timeout_ms, lineup) DO UPDATE SET "
                  "files = excluded.files, command = excluded.command, status = excluded.status, "
                  "reason = excluded.reason, culprit_slot = excluded.culprit_slot, "
                  "standings = excluded.standings, seconds = excluded.seconds, "
-                 "stored_at = CURRENT_TIMESTAMP");
+                 "sandbox = excluded.sandbox, stored_at = CURRENT_TIMESTAMP");
         Bind(statement.get(), 1, std::to_string(match.seed));
         sqlite3_bind_int(statement.get(), 2, match.settings.frames);
         sqlite3_bind_int(statement.get(), 3, match.settings.callTimeoutMs.value_or(-1));
@@ -285,6 +300,9 @@ void ResultsDb::Store(const MatchRecord &match) {
         }
         Bind(statement.get(), 10, StandingsJson(match.outcome).dump());
         sqlite3_bind_double(statement.get(), 11, match.seconds);
+        if (match.outcome.sandboxLayers) {
+            Bind(statement.get(), 12, LayersText(*match.outcome.sandboxLayers));
+        }
         Done(db_, statement.get());
         Execute("COMMIT");
     } catch (const DatabaseError &) {

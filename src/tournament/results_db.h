@@ -64,6 +64,9 @@ class ResultsDb {
 
   private:
     void Execute(const std::string &sql);
+    // A results file written before the sandbox's layers were recorded gets
+    // their column; its matches keep it empty (not known).
+    void AddSandboxColumn();
     sqlite3 *db_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "tournament_test_support.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace formicor::test {
 
@@ -73,6 +74,56 @@ TEST(ResultsDbTest, SlotOrderFramesCallLimitAndFileContentsTellMatchesApart) {
     db.Store(again);
     EXPECT_EQ(db.AllMatches().size(), 1u);
     EXPECT_DOUBLE_EQ(db.AllMatches()[0].seconds, 9);
+}
+
+// A results file written before the sandbox's layers were recorded: its
+// matches table as it was then, with one finished match.
+void WriteFileWithoutSandboxColumn(const std::string &path) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const char *sql = R"(
+CREATE TABLE matches (
+    id INTEGER PRIMARY KEY, seed TEXT NOT NULL, frames INTEGER NOT NULL,
+    call_timeout_ms INTEGER NOT NULL, lineup TEXT NOT NULL, files TEXT NOT NULL,
+    command TEXT NOT NULL, status TEXT NOT NULL, reason TEXT NOT NULL DEFAULT '',
+    culprit_slot INTEGER, standings TEXT NOT NULL DEFAULT '[]', seconds REAL NOT NULL DEFAULT 0,
+    stored_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    UNIQUE (seed, frames, call_timeout_ms, lineup));
+INSERT INTO matches (seed, frames, call_timeout_ms, lineup, files, command, status)
+    VALUES ('7', 300, -1, 'aa /c/a.so
+bb /c/b.so
+', '["/c/a.so","/c/b.so"]', 'formicor-run --seed 7', 'finished');
+)";
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST(ResultsDbTest, SandboxLayersAreKeptAndAnOlderFileOpensWithThemUnknown) {
+    TemporaryFolder folder;
+    const std::string path = folder / "older.sqlite";
+    WriteFileWithoutSandboxColumn(path);
+    const std::vector<Colony> lineup{{"/c/a.so", "aa"}, {"/c/b.so", "bb"}};
+    {
+        ResultsDb db(path);
+        const auto older = db.Find(7, MatchSettings{300, {}}, lineup);
+        ASSERT_TRUE(older.has_value());
+        EXPECT_EQ(older->status, MatchStatus::kFinished);
+        EXPECT_FALSE(older->outcome.sandboxLayers.has_value());
+        for (const uint64_t seed : {1, 2}) {
+            MatchRecord match = SampleMatch(seed, lineup);
+            match.outcome.sandboxLayers =
+                seed == 1 ? std::vector<std::string>{"filesystem", "syscalls", "limits"}
+                          : std::vector<std::string>{};
+            db.Store(match);
+        }
+    }
+    ResultsDb db(path);
+    EXPECT_EQ(db.AllMatches().size(), 3u);
+    EXPECT_FALSE(db.Find(7, MatchSettings{300, {}}, lineup)->outcome.sandboxLayers.has_value());
+    EXPECT_EQ(db.Find(1, MatchSettings{300, {}}, lineup)->outcome.sandboxLayers,
+              (std::vector<std::string>{"filesystem", "syscalls", "limits"}));
+    EXPECT_EQ(db.Find(2, MatchSettings{300, {}}, lineup)->outcome.sandboxLayers,
+              std::vector<std::string>{});
 }
 
 TEST(ResultsDbTest, AbTestsAreKeptOnce) {
