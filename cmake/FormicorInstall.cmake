@@ -8,6 +8,9 @@
 #   include/formicor/plugin_api.h the one header a colony needs
 #   include/formicor/ant_kit.h    the sample colonies' helpers
 #   share/formicor/               the author's guide and the samples' sources
+#   share/formicor/sdk/rust/      the Rust kit: the formicor crate and Forager
+#   share/formicor/sdk/pascal/    the Free Pascal kit: the Formicor unit and
+#                                 Harvester
 #   lib/cmake/Formicor/           the package: find_package(Formicor) gives
 #                                 Formicor::plugin_api, formicor_add_colony and
 #                                 the programs as Formicor::formicor-run ...
@@ -53,6 +56,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/formicor/plugin_api.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/formicor)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-colony.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/rust-kit.md ${PROJECT_SOURCE_DIR}/docs/pascal-kit.md
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor/sdk)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/sdk/rust ${PROJECT_SOURCE_DIR}/sdk/pascal
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor/sdk
+    PATTERN target EXCLUDE)
 foreach(sample ${FORMICOR_SAMPLE_COLONIES})
     get_target_property(sources ${sample} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.(c|cpp)$")

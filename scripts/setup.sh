@@ -3,7 +3,7 @@
 # runs only when a package is missing.
 set -e
 PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-qt6-base-dev qt6-charts-dev libzstd-dev g++-multilib xvfb xauth imagemagick clang clang-format-14 \
+qt6-base-dev qt6-charts-dev libzstd-dev g++-multilib xvfb xauth imagemagick clang clang-format-14 cargo rustc fpc \
 libclang-rt-14-dev libseccomp-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev parallel chromium ninja-build ccache"
 missing=""
 for p in $PACKAGES; do
