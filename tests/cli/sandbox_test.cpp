@@ -4,13 +4,12 @@
 // limit or raises a limit is refused, and the run and the other colonies
 // play on; with --no-sandbox the same colonies get their way.
 #include "runner_process.h"
+#include "support/loopback_listener.h"
+#include "support/scoped_environment.h"
 #include "support/temporary_folder.h"
 
 #include <nlohmann/json.hpp>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -34,41 +33,6 @@ constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
-
-// A TCP listener on 127.0.0.1 at a port the system picks.
-class Listener {
-  public:
-    Listener() {
-        socket_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (socket_ >= 0 && bind(socket_, reinterpret_cast<sockaddr *>(&address), size) == 0 &&
-            listen(socket_, 4) == 0 &&
-            getsockname(socket_, reinterpret_cast<sockaddr *>(&address), &size) == 0) {
-            port_ = ntohs(address.sin_port);
-        }
-    }
-    ~Listener() { close(socket_); }
-    Listener(const Listener &) = delete;
-    Listener &operator=(const Listener &) = delete;
-
-    int Port() const { return port_; }
-    // Whether a connection is waiting (the run is over by then).
-    bool Connected() const {
-        const int accepted = accept(socket_, nullptr, nullptr);
-        if (accepted < 0) {
-            return false;
-        }
-        close(accepted);
-        return true;
-    }
-
-  private:
-    int socket_ = -1;
-    int port_ = 0;
-};
 
 // What the probe is aimed at.
 enum class Target { None, SecretFile, Folder, Port, Megabytes };
@@ -104,20 +68,6 @@ std::string Sample(const std::string &name) {
     return std::string(FORMICOR_SAMPLE_COLONY_DIR) + "/" + name + ".so";
 }
 
-// The environment variable is the probe's target while it lives.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char *name, const std::string &value) : name_(name) {
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() { unsetenv(name_); }
-    ScopedVariable(const ScopedVariable &) = delete;
-    ScopedVariable &operator=(const ScopedVariable &) = delete;
-
-  private:
-    const char *name_;
-};
-
 // The probe beside the sample Gatherer, with what it aims at.
 class ProbeRun {
   public:
@@ -126,7 +76,7 @@ class ProbeRun {
     }
 
     RunnerResult Run(const std::vector<std::string> &extra) {
-        const ScopedVariable target("FORMICOR_SANDBOX_PROBE_TARGET", TargetText());
+        const ScopedEnvironment target("FORMICOR_SANDBOX_PROBE_TARGET", TargetText());
         std::vector<std::string> arguments = {"--seed", "5", "--frames", "8", "--log", "--json"};
         arguments.insert(arguments.end(), probe_.options.begin(), probe_.options.end());
         arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -171,7 +121,7 @@ class ProbeRun {
 
     const ProbeCase &probe_;
     TemporaryFolder folder_;
-    Listener listener_;
+    LoopbackListener listener_;
 };
 
 std::vector<nlohmann::json> Objects(const std::string &out) {
@@ -269,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Colonies, SandboxProbeTest, testing::ValuesIn(kProbes),
 // Without the network namespace, the system-call filter still refuses any
 // socket but a local one, and the run says which layer is left out.
 TEST(SandboxLayerTest, NetworkIsClosedWithoutItsNamespace) {
-    const ScopedVariable off("FORMICOR_SANDBOX_TEST_DISABLE", "network");
+    const ScopedEnvironment off("FORMICOR_SANDBOX_TEST_DISABLE", "network");
     ProbeRun run(kProbes[2]);
     const RunnerResult result = run.Run({});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
@@ -283,7 +233,7 @@ class RequiredLayerTest : public testing::TestWithParam<const char *> {};
 // --require-sandbox refuses to play when a layer cannot be set up; without
 // it the run plays with the layers it has.
 TEST_P(RequiredLayerTest, MissingLayerEndsTheRunWithStatusTwo) {
-    const ScopedVariable off("FORMICOR_SANDBOX_TEST_DISABLE", GetParam());
+    const ScopedEnvironment off("FORMICOR_SANDBOX_TEST_DISABLE", GetParam());
     const std::string line = std::string(GetParam()) + " layer is left out";
     const RunnerResult refused =
         RunRunner({"--seed", "1", "--frames", "3", "--json", "--require-sandbox", "idle.so"});

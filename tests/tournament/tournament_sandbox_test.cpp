@@ -2,13 +2,10 @@
 // shows them: a probe colony that tries a forbidden thing plays beside two
 // healthy ones, with every layer, with the network layer left out and with
 // --no-sandbox.
+#include "support/loopback_listener.h"
+#include "support/scoped_environment.h"
 #include "tournament/results_db.h"
 #include "tournament_test_support.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,55 +18,6 @@ namespace {
 
 using tournament::MatchStatus;
 using tournament::ResultsDb;
-
-// A TCP listener on 127.0.0.1 at a port the system picks.
-class Listener {
-  public:
-    Listener() {
-        socket_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (socket_ >= 0 && bind(socket_, reinterpret_cast<sockaddr *>(&address), size) == 0 &&
-            listen(socket_, 8) == 0 &&
-            getsockname(socket_, reinterpret_cast<sockaddr *>(&address), &size) == 0) {
-            port_ = ntohs(address.sin_port);
-        }
-    }
-    ~Listener() { close(socket_); }
-    Listener(const Listener &) = delete;
-    Listener &operator=(const Listener &) = delete;
-
-    int Port() const { return port_; }
-    // Whether a connection is waiting (the tournament is over by then).
-    bool Connected() const {
-        const int accepted = accept(socket_, nullptr, nullptr);
-        if (accepted < 0) {
-            return false;
-        }
-        close(accepted);
-        return true;
-    }
-
-  private:
-    int socket_ = -1;
-    int port_ = 0;
-};
-
-// The environment variable holds the value while it lives.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char *name, const std::string &value) : name_(name) {
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() { unsetenv(name_); }
-    ScopedVariable(const ScopedVariable &) = delete;
-    ScopedVariable &operator=(const ScopedVariable &) = delete;
-
-  private:
-    const char *name_;
-};
 
 struct SandboxCase {
     const char *name;
@@ -126,11 +74,11 @@ TEST(TournamentSandboxTest, EachMatchRecordsTheLayersItRanUnder) {
         const std::string report = folder / "report.html";
         const std::string target = folder / "target";
         std::filesystem::create_directory(target);
-        Listener listener;
+        LoopbackListener listener;
         const bool connects = std::string(c.probe) == "sandbox_connect";
-        const ScopedVariable aim("FORMICOR_SANDBOX_PROBE_TARGET",
-                                 connects ? std::to_string(listener.Port()) : target);
-        const ScopedVariable off("FORMICOR_SANDBOX_TEST_DISABLE", c.layersLeftOut);
+        const ScopedEnvironment aim("FORMICOR_SANDBOX_PROBE_TARGET",
+                                    connects ? std::to_string(listener.Port()) : target);
+        const ScopedEnvironment off("FORMICOR_SANDBOX_TEST_DISABLE", c.layersLeftOut);
         std::vector<std::string> command{"run", "--frames", "20", "--seeds",  "2",   "--jobs",
                                          "2",   "--db",     db,   "--report", report};
         if (c.noSandbox) {
