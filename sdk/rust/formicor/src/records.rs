@@ -88,22 +88,26 @@ const _: () = assert!(size_of::<TAntApi>() == API_SLOTS * 2 * size_of::<usize>()
 const _: () = assert!(size_of::<TAntApi>() == 512);
 
 // Field offsets: a record whose fields hold distinct bytes, seen as bytes.
-const AI_INFO_BYTES: [u8; 776] = unsafe {
-    transmute(TAIInfo {
-        name: [1; 256],
-        extra1: [2; 256],
-        extra_number: [3; 8],
-        extra2: [4; 256],
-    })
+const _: () = {
+    let bytes: [u8; 776] = unsafe {
+        transmute(TAIInfo {
+            name: [1; 256],
+            extra1: [2; 256],
+            extra_number: [3; 8],
+            extra2: [4; 256],
+        })
+    };
+    assert!(bytes[0] == 1 && bytes[255] == 1);
+    assert!(bytes[256] == 2 && bytes[511] == 2);
+    assert!(bytes[512] == 3 && bytes[519] == 3);
+    assert!(bytes[520] == 4 && bytes[775] == 4);
 };
-const _: () = assert!(AI_INFO_BYTES[0] == 1 && AI_INFO_BYTES[255] == 1);
-const _: () = assert!(AI_INFO_BYTES[256] == 2 && AI_INFO_BYTES[511] == 2);
-const _: () = assert!(AI_INFO_BYTES[512] == 3 && AI_INFO_BYTES[519] == 3);
-const _: () = assert!(AI_INFO_BYTES[520] == 4 && AI_INFO_BYTES[775] == 4);
 
-const CELL_BYTES: [u8; 8] = unsafe { transmute(TCell { x: 1, y: 2 }) };
-const _: () = assert!(CELL_BYTES[0] as i32 + CELL_BYTES[3] as i32 == 1);
-const _: () = assert!(CELL_BYTES[4] as i32 + CELL_BYTES[7] as i32 == 2);
+const _: () = {
+    let bytes: [u8; 8] = unsafe { transmute(TCell { x: 1, y: 2 }) };
+    assert!(bytes[0] as i32 + bytes[3] as i32 == 1);
+    assert!(bytes[4] as i32 + bytes[7] as i32 == 2);
+};
 
 #[cfg(test)]
 mod tests {
