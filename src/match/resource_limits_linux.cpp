@@ -32,20 +32,6 @@ std::string Limit(int resource, const char *name, rlim_t value) {
     return std::string("setrlimit ") + name + ": " + std::strerror(errno);
 }
 
-// Address space sanitizers reserve for their shadow memory: far past any
-// limit worth setting.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 } // namespace
 
 std::string LimitResources(int32_t memoryLimitMb, bool limitProcesses) {
@@ -62,7 +48,7 @@ std::string LimitResources(int32_t memoryLimitMb, bool limitProcesses) {
     if (error.empty() && limitProcesses) {
         error = Limit(RLIMIT_NPROC, "RLIMIT_NPROC", kMostTasks);
     }
-    if (error.empty() && memoryLimitMb > 0 && !kSanitized) {
+    if (error.empty() && memoryLimitMb > 0 && !kUnderAddressSanitizer) {
         error = Limit(RLIMIT_AS, "RLIMIT_AS", static_cast<rlim_t>(memoryLimitMb) << 20U);
     }
     return error;

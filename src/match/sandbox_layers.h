@@ -9,6 +9,21 @@
 // returns an empty string once it is in force, else why it is not.
 namespace formicor::match {
 
+// Whether this build carries AddressSanitizer, whose runtime reads /proc,
+// starts processes of its own (its symbolizer, its leak check) and reserves
+// far more address space than any limit worth setting.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 // A user namespace of the process's own with its user and group mapped to
 // themselves, holding a network namespace with no interface up.
 // userNamespace tells whether the user namespace came with it.

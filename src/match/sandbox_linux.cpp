@@ -49,6 +49,12 @@ std::vector<MissingLayer> EnterSandbox(const SandboxChoice &choice, const Sandbo
             missing.push_back({layer, "left out for a test"});
             return false;
         }
+        if (kUnderAddressSanitizer &&
+            (layer == SandboxLayer::FileSystem || layer == SandboxLayer::SystemCalls)) {
+            missing.push_back(
+                {layer, "this build's memory checker needs /proc and processes of its own"});
+            return false;
+        }
         std::string reason = entry();
         if (!reason.empty()) {
             missing.push_back({layer, std::move(reason)});

@@ -166,8 +166,8 @@ class SandboxProbeTest : public testing::TestWithParam<ProbeCase> {};
 
 TEST_P(SandboxProbeTest, IsDeniedAndTheOthersPlayOn) {
     const ProbeCase &probe = GetParam();
-    if (kSanitized && std::string(probe.colony) == "sandbox_allocate") {
-        GTEST_SKIP() << "the sanitizers' shadow memory leaves no address space limit";
+    if (kSanitized) {
+        GTEST_SKIP() << "a sanitized match leaves the file-system and system-call layers out";
     }
     ProbeRun run(probe);
     const RunnerResult result = run.Run({});
@@ -219,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(Colonies, SandboxProbeTest, testing::ValuesIn(kProbes),
 // Without the network namespace, the system-call filter still refuses any
 // socket but a local one, and the run says which layer is left out.
 TEST(SandboxLayerTest, NetworkIsClosedWithoutItsNamespace) {
+    if (kSanitized) {
+        GTEST_SKIP() << "a sanitized match leaves the system-call layer out";
+    }
     const ScopedEnvironment off("FORMICOR_SANDBOX_TEST_DISABLE", "network");
     ProbeRun run(kProbes[2]);
     const RunnerResult result = run.Run({});

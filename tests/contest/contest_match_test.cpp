@@ -129,6 +129,9 @@ TEST(ContestMatch, AMatchEndingWhileLoadingNamesTheFile) {
 // The window's match plays in the sandbox as the runner's does: a colony that
 // tries to write a file is refused, and nothing is written.
 TEST(ContestMatch, TheColoniesPlayInTheSandbox) {
+    if (kSanitized) {
+        GTEST_SKIP() << "a sanitized match leaves the file-system layer out";
+    }
     const TemporaryFolder folder;
     setenv("FORMICOR_SANDBOX_PROBE_TARGET", folder.Path().c_str(), 1);
     TestContest contest;

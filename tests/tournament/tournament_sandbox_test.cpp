@@ -67,6 +67,9 @@ const SandboxCase kCases[] = {
 };
 
 TEST(TournamentSandboxTest, EachMatchRecordsTheLayersItRanUnder) {
+#if defined(FORMICOR_SANITIZED)
+    GTEST_SKIP() << "a sanitized match leaves the file-system and system-call layers out";
+#endif
     for (const SandboxCase &c : kCases) {
         SCOPED_TRACE(c.name);
         TemporaryFolder folder;
