@@ -34,6 +34,7 @@ std::vector<std::string> NamedFiles(const std::filesystem::path &folder,
     for (const std::string &file : files) {
         named.push_back(std::filesystem::absolute(folder / file, error).string());
     }
+    std::sort(named.begin(), named.end());
     return named;
 }
 
@@ -217,8 +218,7 @@ bool ContestController::LoadFiles(const std::filesystem::path &folder,
     // The match's sandbox reads only the plug-in folder and the files named
     // when it was started: files from elsewhere need a fresh match.
     if (link_ && folder != pluginFolder_) {
-        std::vector<std::string> named = NamedFiles(folder, files);
-        std::sort(named.begin(), named.end());
+        const std::vector<std::string> named = NamedFiles(folder, files);
         if (!std::includes(readableFiles_.begin(), readableFiles_.end(), named.begin(),
                            named.end())) {
             DropMatch();
@@ -227,13 +227,7 @@ bool ContestController::LoadFiles(const std::filesystem::path &folder,
     if (!EnsureMatch(false)) {
         return false;
     }
-    ContestCommand command{ContestCommandKind::Load};
-    command.Folder = folder.string();
-    command.Files = files;
-    loading_ = true;
-    const bool answered = Ask(command);
-    loading_ = false;
-    if (!answered) {
+    if (!AskLoad(false)) {
         return false;
     }
     if (!loadFault_.empty()) {
@@ -263,26 +257,27 @@ bool ContestController::EnsureMatch(bool loadAgain) {
     open.Sandbox = sandbox_;
     open.ReadableFolders = {pluginFolder_.string()};
     readableFiles_ = NamedFiles(slotFolder_, slotFiles_);
-    std::sort(readableFiles_.begin(), readableFiles_.end());
     open.ReadableFiles = readableFiles_;
     if (!link_->Tell(open)) {
         MatchEnded();
         return false;
     }
-    if (loadAgain && !slotFiles_.empty()) {
-        ContestCommand load{ContestCommandKind::Load};
-        load.Folder = slotFolder_.string();
-        load.Files = slotFiles_;
-        quietMessages_ = true;
-        loading_ = true;
-        const bool answered = Ask(load);
-        quietMessages_ = false;
-        loading_ = false;
-        if (!answered) {
-            return false;
-        }
+    if (loadAgain && !slotFiles_.empty() && !AskLoad(true)) {
+        return false;
     }
     return Ask({ContestCommandKind::Record});
+}
+
+bool ContestController::AskLoad(bool quiet) {
+    ContestCommand load{ContestCommandKind::Load};
+    load.Folder = slotFolder_.string();
+    load.Files = slotFiles_;
+    quietMessages_ = quiet;
+    loading_ = true;
+    const bool answered = Ask(load);
+    quietMessages_ = false;
+    loading_ = false;
+    return answered;
 }
 
 bool ContestController::Ask(const ContestCommand &command) {

@@ -138,6 +138,9 @@ class ContestController {
     // already) unless loadAgain is false. False when it could not be started
     // or ended at once (the box has said why).
     bool EnsureMatch(bool loadAgain);
+    // Asks the match to load slotFiles_ from slotFolder_; quiet keeps its
+    // messages from the boxes (they were shown once already).
+    bool AskLoad(bool quiet);
     // Sends a command and takes its replies; false when the match ended
     // first, which the box has then said.
     bool Ask(const ContestCommand &command);

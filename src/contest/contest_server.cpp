@@ -121,12 +121,14 @@ class ContestServer : public MessageSink {
         if (!reply.Report.Faulted()) {
             shown_ = {reply.Report.ColonyTotals, arena.Statistics};
         }
-        if (!recorder_) {
-            recorder_.emplace(replay::HeaderForSlots(arena, seed_, files_, folder_));
+        // The controller begins a recording (Record or Restart) before its
+        // first Step; without one the reply carries no record.
+        if (recorder_) {
+            reply.Record = recorder_->Encode(arena, reply.Report.Food, shown_,
+                                             reply.Report.Faulted()
+                                                 ? std::optional<std::string>(reply.Report.Fault)
+                                                 : std::nullopt);
         }
-        reply.Record = recorder_->Encode(
-            arena, reply.Report.Food, shown_,
-            reply.Report.Faulted() ? std::optional<std::string>(reply.Report.Fault) : std::nullopt);
         Reply(reply);
     }
 

@@ -3,7 +3,7 @@
 #include "app/colored_text_view.h"
 #include "contest/contest_controller.h"
 #include "core/world/teams.h"
-#include "support/scoped_call_time_limit.h"
+#include "support/scoped_time_limit.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // stays open and paused, and Restart plays a new contest.
 #include "window_test_support.h"
 
-#include "support/scoped_call_time_limit.h"
+#include "support/scoped_time_limit.h"
 
 #include <QCheckBox>
 #include <QLabel>

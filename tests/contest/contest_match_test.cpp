@@ -5,7 +5,7 @@
 #include "core/world/arena.h"
 #include "replay/byte_stream.h"
 #include "replay/replay_reader.h"
-#include "support/scoped_call_time_limit.h"
+#include "support/scoped_time_limit.h"
 #include "support/temporary_folder.h"
 #include "support/test_colonies.h"
 

@@ -4,7 +4,7 @@
 #include "contest/contest_controller.h"
 #include "core/world/arena.h"
 #include "core/world/teams.h"
-#include "support/scoped_call_time_limit.h"
+#include "support/scoped_time_limit.h"
 #include "support/test_colonies.h"
 #include "windows_test_support.h"
 

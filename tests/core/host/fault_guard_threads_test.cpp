@@ -3,7 +3,7 @@
 #include "core/host/fault_guard.h"
 #include "core/host/plugin_library.h"
 #include "probe_arena.h"
-#include "support/scoped_call_time_limit.h"
+#include "support/scoped_time_limit.h"
 
 #include <formicor/plugin_api.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
 #include "core/host/ai_slots.h"
 #include "core/host/fault_guard.h"
 #include "probe_arena.h"
-#include "support/scoped_call_time_limit.h"
-#include "support/scoped_load_time_limit.h"
+#include "support/scoped_time_limit.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "core/host/ai_slots.h"
 #include "core/match.h"
 #include "probe_arena.h"
-#include "support/scoped_call_time_limit.h"
+#include "support/scoped_time_limit.h"
 
 #include <gtest/gtest.h>
 
