@@ -2,6 +2,7 @@
 
 #include "core/host/plugin_fault.h"
 #include "core/world/arena.h"
+#include "core/world/sense_grid_check.h"
 #include "core/world/wrapping_int.h"
 
 namespace formicor {
@@ -79,6 +80,9 @@ FrameReport RunFrame(Arena &arena) {
     } catch (const PluginFault &fault) {
         report.Fault = fault.what();
     }
+#ifndef NDEBUG
+    CheckSenseGrid(arena);
+#endif
     return report;
 }
 

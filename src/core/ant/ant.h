@@ -78,6 +78,9 @@ class TAnt final : public TTeamTile {
     TCell RelativeCell(int32_t side, int32_t ahead) const {
         return AddWrapped(Position, RotateByDirection(side, ahead, Direction));
     }
+    int32_t RelativeCellIndex(int32_t side, int32_t ahead) const {
+        return OffsetCellIndex(Position, RotateByDirection(side, ahead, Direction));
+    }
     void MoveTo(int32_t x, int32_t y);
     void StepInto(int32_t x, int32_t y);
     // Counts a fight between two colonies: its loser's ant is dead.

@@ -1,36 +1,30 @@
 #include "ant.h"
 #include "core/world/arena.h"
 #include "core/world/geometry.h"
-#include "core/world/ground_tile.h"
 #include "core/world/scent_search.h"
 #include "core/world/teams.h"
 
 namespace formicor {
 
-namespace {
-int32_t AmountOfKind(const TGroundTile &tile, GroundKind kind) {
-    return tile.Kind() == kind ? tile.Value : -1;
-}
-} // namespace
-
 int32_t TAnt::FoodAt(int32_t side, int32_t ahead) const {
-    return AmountOfKind(arena_.GroundAt(RelativeCell(side, ahead)), GroundKind::Food);
+    // -1 for weed without a branch: the amount or'ed with all ones.
+    const TCellSense &cell = arena_.SenseAt(RelativeCellIndex(side, ahead));
+    return static_cast<int32_t>(cell.Amount) | -static_cast<int32_t>(cell.Food ^ 1U);
 }
 
 int32_t TAnt::WeedAt(int32_t side, int32_t ahead) const {
-    return AmountOfKind(arena_.GroundAt(RelativeCell(side, ahead)), GroundKind::Weed);
+    const TCellSense &cell = arena_.SenseAt(RelativeCellIndex(side, ahead));
+    return static_cast<int32_t>(cell.Amount) | -static_cast<int32_t>(cell.Food);
 }
 
 int32_t TAnt::AntAt(int32_t side, int32_t ahead) const {
-    const TAnt *other = arena_.AntOn(RelativeCell(side, ahead));
-    if (other == nullptr) {
-        return -1;
-    }
-    return other->Team == Team ? 0 : other->Team;
+    // An empty cell's kNoAntTeam (-1) never equals a team and is the answer.
+    const int32_t team = arena_.SenseAt(RelativeCellIndex(side, ahead)).AntTeam;
+    return team == Team ? 0 : team;
 }
 
 uint8_t TAnt::ScentAt(int32_t side, int32_t ahead) const {
-    return arena_.ScentAt(RelativeCell(side, ahead));
+    return arena_.Scents()[static_cast<size_t>(RelativeCellIndex(side, ahead))];
 }
 
 int32_t TAnt::NearestScentDistance() const {

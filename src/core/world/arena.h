@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cell_sense.h"
 #include "colony_statistics.h"
 #include "core/ant/ant.h"
 #include "core/host/ai_slots.h"
@@ -24,7 +25,8 @@ using TScentGrid = std::array<uint8_t, kCellCount>;
 
 // The whole state of one contest: the three grids, the frame counter, the
 // eggs, the event log, the random source and the colonies' statistics. The
-// grids change only through the functions below. The arena plays for the
+// grids change only through the functions below, which also keep the sense
+// grid (what sensing reads of each cell) in step with the tiles and ants. The arena plays for the
 // colonies in a set of slots that its owner loads and keeps (see Match): its
 // ants call their plug-ins through them and its log names teams after them.
 class Arena {
@@ -54,10 +56,9 @@ class Arena {
     const TGroundTile &GroundAt(const TCell &cell) const { return *ground_[CellIndex(cell)]; }
     // The ground of a cell, or null before the arena was first generated.
     TGroundTile *GroundOn(const TCell &cell) { return ground_[CellIndex(cell)].get(); }
+    const TGroundTile *GroundOn(const TCell &cell) const { return ground_[CellIndex(cell)].get(); }
     // Puts ground into the cell; the tile it replaces is freed at once.
-    void SetGround(const TCell &cell, std::unique_ptr<TGroundTile> ground) {
-        ground_[CellIndex(cell)] = std::move(ground);
-    }
+    void SetGround(const TCell &cell, std::unique_ptr<TGroundTile> ground);
     // Puts successor into the cell; the tile it replaces, which is being
     // stepped, lives on until FreeRetired.
     void ReplaceGround(const TCell &cell, std::unique_ptr<TGroundTile> successor);
@@ -66,18 +67,27 @@ class Arena {
     const TAnt *AntOn(const TCell &cell) const { return ants_[CellIndex(cell)].get(); }
     // Puts ant on the cell, freeing the ant that stood there.
     TAnt &PlaceAnt(const TCell &cell, std::unique_ptr<TAnt> ant) {
-        std::unique_ptr<TAnt> &entry = ants_[CellIndex(cell)];
-        entry = std::move(ant);
-        return *entry;
+        const int32_t index = CellIndex(cell);
+        sense_[index].AntTeam = static_cast<int8_t>(ant->Team);
+        ants_[index] = std::move(ant);
+        return *ants_[index];
     }
     // Moves the ant on from to the empty cell to.
     void MoveAnt(const TCell &from, const TCell &to) {
-        ants_[CellIndex(to)] = std::move(ants_[CellIndex(from)]);
+        const int32_t source = CellIndex(from);
+        const int32_t target = CellIndex(to);
+        sense_[target].AntTeam = sense_[source].AntTeam;
+        sense_[source].AntTeam = kNoAntTeam;
+        ants_[target] = std::move(ants_[source]);
     }
     // Frees the ant on the cell, if any; it must not be the one being stepped.
-    void RemoveAnt(const TCell &cell) { ants_[CellIndex(cell)].reset(); }
+    void RemoveAnt(const TCell &cell) {
+        const int32_t index = CellIndex(cell);
+        sense_[index].AntTeam = kNoAntTeam;
+        ants_[index].reset();
+    }
     // Frees every ant.
-    void RemoveAnts() { ants_ = {}; }
+    void RemoveAnts();
     // Takes an ant that is being stepped off its cell at Position; it lives
     // on until FreeRetired. An ant no longer on its cell is left alone.
     void RetireAnt(TAnt &ant);
@@ -103,6 +113,9 @@ class Arena {
     void FillScent(uint8_t scent) { scents_.fill(scent); }
     const TScentGrid &Scents() const { return scents_; }
 
+    // What sensing reads of the cell with grid index index.
+    const TCellSense &SenseAt(int32_t index) const { return sense_[static_cast<size_t>(index)]; }
+
     // Frees the tiles retired during the step that just ended.
     void FreeRetired() { retired_.clear(); }
 
@@ -111,6 +124,7 @@ class Arena {
     std::array<std::unique_ptr<TGroundTile>, kCellCount> ground_;
     std::array<std::unique_ptr<TAnt>, kCellCount> ants_;
     TScentGrid scents_{};
+    TSenseGrid sense_{};
     std::vector<std::unique_ptr<TTile>> retired_;
 };
 

@@ -37,16 +37,24 @@ constexpr TCell AddWrapped(const TCell &a, const TCell &b) {
 // Turns an ant-relative (side, ahead) offset into a grid offset (dx, dy) for
 // a facing of 0 up, 1 right, 2 down, 3 left; larger facings turn as mod 4.
 constexpr TCell RotateByDirection(int32_t side, int32_t ahead, uint8_t direction) {
-    switch (direction % 4) {
-    case 0:
-        return TCell{side, WrapNeg(ahead)};
-    case 1:
-        return TCell{ahead, side};
-    case 2:
-        return TCell{WrapNeg(side), ahead};
-    default:
-        return TCell{WrapNeg(ahead), WrapNeg(side)};
-    }
+    // Without a branch, since sensing asks for it on every look: odd facings
+    // swap the two offsets; facings 2 and 3 negate the first, 0 and 3 the
+    // second. Masks select and negate (x ^ -1) - -1 = -x, all modulo 2^32.
+    const uint32_t turn = direction % 4U;
+    const uint32_t swapMask = 0U - (turn & 1U);
+    const uint32_t exchanged =
+        (static_cast<uint32_t>(side) ^ static_cast<uint32_t>(ahead)) & swapMask;
+    const uint32_t first = static_cast<uint32_t>(side) ^ exchanged;
+    const uint32_t second = static_cast<uint32_t>(ahead) ^ exchanged;
+    const uint32_t negateFirst = 0U - ((turn >> 1U) & 1U);
+    const uint32_t negateSecond = 0U - (((turn + 1U) >> 1U & 1U) ^ 1U);
+    return TCell{static_cast<int32_t>((first ^ negateFirst) - negateFirst),
+                 static_cast<int32_t>((second ^ negateSecond) - negateSecond)};
+}
+
+// The grid index of the cell offset by (dx, dy) from cell, wrapped.
+constexpr int32_t OffsetCellIndex(const TCell &cell, const TCell &offset) {
+    return CellIndex(WrapCoord(WrapAdd(cell.X, offset.X)), WrapCoord(WrapAdd(cell.Y, offset.Y)));
 }
 
 // The direction in which `to` lies from `from`, by the plain differences

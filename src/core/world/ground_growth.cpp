@@ -51,7 +51,7 @@ void TGroundTile::Step(const TCell &cell) {
         return;
     }
     const int32_t growth = std::max(2, RoundHalfEven(13 * (around.Richest - Value), 20));
-    Value = std::min(Value + growth, kMaxGroundAmount);
+    SetAmount(std::min(Value + growth, kMaxGroundAmount));
 }
 
 } // namespace formicor

@@ -18,7 +18,13 @@ TGroundTile::TGroundTile(Arena &arena, GroundKind kind, int32_t amount)
 
 void TGroundTile::ChangeAmount(int32_t delta) {
     const int64_t sum = static_cast<int64_t>(Value) + delta;
-    Value = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, kMaxGroundAmount));
+    SetAmount(static_cast<int32_t>(std::clamp<int64_t>(sum, 0, kMaxGroundAmount)));
+}
+
+void TGroundTile::FollowIn(TCellSense *entry) {
+    sense_ = entry != nullptr ? entry : &detached_;
+    sense_->Amount = static_cast<uint8_t>(Value);
+    sense_->Food = IsFood() ? 1 : 0;
 }
 
 TColor TGroundTile::ShadeOf(int32_t red, int32_t green, int32_t blue) {

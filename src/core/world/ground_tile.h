@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cell_sense.h"
 #include "tile.h"
 
 namespace formicor {
@@ -25,12 +26,25 @@ class TGroundTile : public TTile {
     // Value + delta, clamped to 0..180: what does not fit is lost. The sum
     // is taken in 64 bits, so a huge delta cannot wrap round to the far end.
     void ChangeAmount(int32_t delta);
+    // Value := amount (0..180). Every change of Value goes through here or
+    // ChangeAmount, which keep the arena's sense grid in step.
+    void SetAmount(int32_t amount) {
+        Value = amount;
+        sense_->Amount = static_cast<uint8_t>(amount);
+    }
+
+    // Makes entry, the sense of the cell the tile is put into, follow the
+    // tile; null when the tile leaves the field.
+    void FollowIn(TCellSense *entry);
 
   protected:
     TColor ShadeOf(int32_t red, int32_t green, int32_t blue);
 
   private:
     const GroundKind kind_;
+    // The sense entry of the tile's cell, or detached_ while it is off the field.
+    TCellSense *sense_ = &detached_;
+    TCellSense detached_;
 };
 
 class TFood : public TGroundTile {

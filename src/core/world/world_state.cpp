@@ -81,7 +81,7 @@ void ApplyWorld(Arena &arena, const WorldState &world) {
         TGroundTile *ground = arena.GroundOn(cell);
         const bool food = world.GroundKinds[index] == kFoodGround;
         if (ground != nullptr && ground->IsFood() == food) {
-            ground->Value = amount;
+            ground->SetAmount(amount);
         } else if (food) {
             arena.SetGround(cell, std::make_unique<TFood>(arena, amount));
         } else {

@@ -1,0 +1,42 @@
+#include "sense_grid_check.h"
+
+#include "arena.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace formicor {
+
+std::string SenseGridMismatch(const Arena &arena) {
+    for (int32_t index = 0; index < kCellCount; ++index) {
+        const TCell cell = CellAt(index);
+        const TCellSense &sense = arena.SenseAt(index);
+        const TAnt *ant = arena.AntOn(cell);
+        const int32_t team = ant != nullptr ? ant->Team : kNoAntTeam;
+        std::string wrong;
+        if (sense.AntTeam != team) {
+            wrong = "ant team " + std::to_string(sense.AntTeam) + " for " + std::to_string(team);
+        } else if (const TGroundTile *ground = arena.GroundOn(cell)) {
+            if (sense.Amount != ground->Value || (sense.Food != 0) != ground->IsFood()) {
+                wrong = "ground " + std::to_string(sense.Amount) +
+                        (sense.Food != 0 ? " food" : " weed") + " for " +
+                        std::to_string(ground->Value) + (ground->IsFood() ? " food" : " weed");
+            }
+        }
+        if (!wrong.empty()) {
+            return "the sense grid holds " + wrong + " at (" + std::to_string(cell.X) + ", " +
+                   std::to_string(cell.Y) + ")";
+        }
+    }
+    return {};
+}
+
+void CheckSenseGrid(const Arena &arena) {
+    const std::string mismatch = SenseGridMismatch(arena);
+    if (!mismatch.empty()) {
+        std::fprintf(stderr, "formicor: %s\n", mismatch.c_str());
+        std::abort();
+    }
+}
+
+} // namespace formicor
