@@ -14,7 +14,6 @@ namespace formicor {
 
 TAnt::TAnt(Arena &arena, int32_t energy, TeamId team) : TTeamTile(arena, energy, team) {
     Direction = static_cast<uint8_t>(arena.Rng.Random(4));
-    FillAntApi(api_, *this);
 }
 
 TColor TAnt::GetColor() {
@@ -43,7 +42,8 @@ void TAnt::Step(const TCell &cell) {
 void TAnt::CallPlugin() {
     const TExecAIProc entry = arena_.Colonies()[Team].Entry;
     TAntMemory *memory = &Memory;
-    auto call = [&] { entry(api_, memory); };
+    const TAntApi &api = AntApiFor(*this);
+    auto call = [&] { entry(api, memory); };
     std::string failure;
     bool returned = false;
     {

@@ -69,10 +69,6 @@ class TAnt final : public TTeamTile {
     int32_t LastStep = 0;
 
   private:
-    // The operation table bound to this ant, filled once when it is made;
-    // ExecAI receives a copy of it.
-    TAntApi api_;
-
     void CallPlugin();
     bool TakeAction();
     TCell RelativeCell(int32_t side, int32_t ahead) const {

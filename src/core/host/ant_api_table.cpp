@@ -8,10 +8,9 @@
 
 namespace formicor {
 
-namespace {
+constinit std::atomic<TAnt *> steppedAnt{nullptr};
 
-// Atomic because the time limit's signal handler clears it on this thread.
-std::atomic<TAnt *> steppedAnt{nullptr};
+namespace {
 
 // Why an operation may not run: the call's time limit ran out while it was
 // outside the plug-in's own code (which also took the stepped ant away), or
@@ -126,14 +125,13 @@ int32_t FORMICOR_OP_CALL OpDistanceTo(void *c, const TCell *point) {
     return AntOf(c).DistanceTo(point);
 }
 
-using GenericCode = void(FORMICOR_OP_CALL *)(void);
-
-template <typename Function> GenericCode Code(Function function) {
-    return reinterpret_cast<GenericCode>(function);
+template <typename Function> TOperationCode Code(Function function) {
+    return reinterpret_cast<TOperationCode>(function);
 }
 
-// Slot k of the table holds entry k of this array.
-const std::array<GenericCode, FORMICOR_API_SLOTS> kOperations = {
+} // namespace
+
+const std::array<TOperationCode, FORMICOR_API_SLOTS> kAntOperations = {
     Code(OpMoveForward),
     Code(OpEatFood),
     Code(OpCutWeed),
@@ -168,22 +166,8 @@ const std::array<GenericCode, FORMICOR_API_SLOTS> kOperations = {
     Code(OpDistanceTo),
 };
 
-} // namespace
-
 void FillAntApi(TAntApi &api, TAnt &ant) {
-    for (int k = 0; k < FORMICOR_API_SLOTS; ++k) {
-        api.Entries[k].Code = kOperations[static_cast<size_t>(k)];
-        api.Entries[k].Context = &ant;
-    }
-}
-
-SteppedAntScope::SteppedAntScope(TAnt &ant)
-    : previous_(steppedAnt.load(std::memory_order_relaxed)) {
-    steppedAnt.store(&ant, std::memory_order_relaxed);
-}
-
-SteppedAntScope::~SteppedAntScope() {
-    steppedAnt.store(previous_, std::memory_order_relaxed);
+    api = AntApiFor(ant);
 }
 
 void RevokeSteppedAnt() {

@@ -5,16 +5,13 @@ namespace formicor {
 namespace {
 
 CallSite privateRecord;
-CallSite *record = &privateRecord;
 
 } // namespace
 
-CallSite &CurrentCallSite() {
-    return *record;
-}
+constinit CallSite *currentCallSite = &privateRecord;
 
 void KeepCallSiteIn(CallSite &shared) {
-    record = &shared;
+    currentCallSite = &shared;
 }
 
 } // namespace formicor

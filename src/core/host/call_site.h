@@ -31,8 +31,12 @@ static_assert(std::atomic<int32_t>::is_always_lock_free &&
               "the record is shared between processes");
 
 // The record kept current: a private one unless the program points it at
-// shared memory (before the first plug-in call).
-CallSite &CurrentCallSite();
+// shared memory (before the first plug-in call). Read inline: every plug-in
+// call marks it.
+extern constinit CallSite *currentCallSite;
+inline CallSite &CurrentCallSite() {
+    return *currentCallSite;
+}
 void KeepCallSiteIn(CallSite &record);
 
 // The slot whose file is loaded next: the loader's calls count for it.
