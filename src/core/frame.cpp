@@ -28,9 +28,9 @@ int32_t SampleGround(Arena &arena) {
         const TCell cell{x, y};
         arena.GroundAt(cell).Step(cell);
         arena.FreeRetired();
-        const TGroundTile &now = arena.GroundAt(cell);
-        if (now.IsFood()) {
-            food += now.Value;
+        const TCellSense &now = arena.SenseAt(CellIndex(cell));
+        if (now.Food != 0) {
+            food += now.Amount;
         }
     }
     return food;

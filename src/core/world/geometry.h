@@ -34,22 +34,26 @@ constexpr TCell AddWrapped(const TCell &a, const TCell &b) {
     return TCell{WrapCoord(WrapAdd(a.X, b.X)), WrapCoord(WrapAdd(a.Y, b.Y))};
 }
 
+// How (side, ahead) make each grid axis for a facing: dx = side * SideX +
+// ahead * AheadX, and so for dy.
+struct FacingTurn {
+    int32_t SideX, AheadX, SideY, AheadY;
+};
+inline constexpr FacingTurn kFacingTurns[4] = {
+    {1, 0, 0, -1}, // up
+    {0, 1, 1, 0},  // right
+    {-1, 0, 0, 1}, // down
+    {0, -1, -1, 0} // left
+};
+
 // Turns an ant-relative (side, ahead) offset into a grid offset (dx, dy) for
 // a facing of 0 up, 1 right, 2 down, 3 left; larger facings turn as mod 4.
+// Multiplies by the facing's row rather than branching, since sensing asks
+// for it on every look.
 constexpr TCell RotateByDirection(int32_t side, int32_t ahead, uint8_t direction) {
-    // Without a branch, since sensing asks for it on every look: odd facings
-    // swap the two offsets; facings 2 and 3 negate the first, 0 and 3 the
-    // second. Masks select and negate (x ^ -1) - -1 = -x, all modulo 2^32.
-    const uint32_t turn = direction % 4U;
-    const uint32_t swapMask = 0U - (turn & 1U);
-    const uint32_t exchanged =
-        (static_cast<uint32_t>(side) ^ static_cast<uint32_t>(ahead)) & swapMask;
-    const uint32_t first = static_cast<uint32_t>(side) ^ exchanged;
-    const uint32_t second = static_cast<uint32_t>(ahead) ^ exchanged;
-    const uint32_t negateFirst = 0U - ((turn >> 1U) & 1U);
-    const uint32_t negateSecond = 0U - (((turn + 1U) >> 1U & 1U) ^ 1U);
-    return TCell{static_cast<int32_t>((first ^ negateFirst) - negateFirst),
-                 static_cast<int32_t>((second ^ negateSecond) - negateSecond)};
+    const FacingTurn &turn = kFacingTurns[direction % 4U];
+    return TCell{WrapAdd(WrapMul(side, turn.SideX), WrapMul(ahead, turn.AheadX)),
+                 WrapAdd(WrapMul(side, turn.SideY), WrapMul(ahead, turn.AheadY))};
 }
 
 // The grid index of the cell offset by (dx, dy) from cell, wrapped.

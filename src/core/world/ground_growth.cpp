@@ -15,17 +15,20 @@ struct Neighbourhood {
     int32_t Richest = 0; // largest Value of the same kind, self included
 };
 
+// Reads the sense grid rather than the eight neighbouring tiles, each a heap
+// object of its own.
 Neighbourhood Survey(const Arena &arena, const TCell &cell, GroundKind kind) {
+    const uint8_t food = kind == GroundKind::Food ? 1 : 0;
     Neighbourhood result;
     for (int32_t i = -1; i <= 1; ++i) {
         for (int32_t j = -1; j <= 1; ++j) {
-            const TGroundTile &tile =
-                arena.GroundAt(TCell{WrapCoord(cell.X + i), WrapCoord(cell.Y + j)});
-            if (tile.Kind() == kind) {
-                result.Balance += tile.Value;
-                result.Richest = std::max(result.Richest, tile.Value);
+            const TCellSense &tile =
+                arena.SenseAt(CellIndex(WrapCoord(cell.X + i), WrapCoord(cell.Y + j)));
+            if (tile.Food == food) {
+                result.Balance += tile.Amount;
+                result.Richest = std::max<int32_t>(result.Richest, tile.Amount);
             } else {
-                result.Balance -= tile.Value;
+                result.Balance -= tile.Amount;
             }
         }
     }
