@@ -1,9 +1,13 @@
 // formicor-window-bench: frames a second of the real window at its fastest
 // speed, under Qt's offscreen platform, with the sample colonies once (four
 // colonies) and three times over (twelve), with and without the statistics
-// window open. Each frame runs the simulation, rebuilds the colony panel and
-// the inspector, records the history and repaints the field.
+// window open, and with twelve colonies in a window whose field is hidden (the
+// field is not drawn). Each frame applies the match's record to the window's
+// arena, rebuilds the colony panel and the inspector, records the history and
+// repaints the field. window_cpu_ms is the window process's CPU time a frame
+// (the match process plays the same frames in every case).
 #include "app/arena_window.h"
+#include "app/field_view.h"
 #include "app/message_boxes.h"
 #include "contest/contest_controller.h"
 #include "core/world/arena.h"
@@ -16,6 +20,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -58,12 +63,22 @@ void RunUntil(const TfrmArena &window, int32_t target) {
     loop.exec();
 }
 
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void BM_WindowFastest(benchmark::State &state) {
     const int copies = static_cast<int>(state.range(0));
     const bool statistics = state.range(1) != 0;
+    const bool drawn = state.range(2) != 0;
     PrintedMessages boxes;
     TfrmArena window(FORMICOR_SAMPLE_COLONY_DIR, boxes);
     window.show();
+    if (!drawn) {
+        window.pbxField->hide();
+    }
     window.StartContest(1, SampleFiles(copies));
     if (statistics) {
         window.ShowStatistics();
@@ -73,11 +88,13 @@ void BM_WindowFastest(benchmark::State &state) {
     }
     RunUntil(window, kWarmUpFrames);
     int64_t frames = 0;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         const int32_t start = window.CurrentArena().StepCount;
         RunUntil(window, start + kFramesPerIteration);
         frames += window.CurrentArena().StepCount - start;
     }
+    const double cpuSeconds = ProcessCpuSeconds() - cpuStart;
     if (!window.tmrFrames->isActive()) {
         state.SkipWithError("the frame timer stopped");
     }
@@ -87,16 +104,19 @@ void BM_WindowFastest(benchmark::State &state) {
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["ants"] = ants;
+    state.counters["window_cpu_ms"] =
+        benchmark::Counter(frames > 0 ? cpuSeconds * 1e3 / static_cast<double>(frames) : 0);
 }
 BENCHMARK(BM_WindowFastest)
-    ->ArgNames({"colonies_x4", "statistics"})
-    ->Args({1, 0})
-    ->Args({3, 0})
-    ->Args({1, 1})
-    ->Args({3, 1})
+    ->ArgNames({"colonies_x4", "statistics", "drawn"})
+    ->Args({1, 0, 1})
+    ->Args({3, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({3, 1, 1})
+    ->Args({3, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(10);
+    ->Iterations(30);
 
 } // namespace
 

@@ -20,11 +20,13 @@ namespace formicor {
 
 namespace {
 
-constexpr int kRedrawPeriodMs = 250;
+// Twice a second: each redraw lays out and strokes every line again.
+constexpr int kRedrawPeriodMs = 500;
 // Three charts one above the other on a laptop's screen.
 constexpr QSize kPreferredSize(560, 640);
-// About the width of a chart's plot area in pixels.
-constexpr size_t kMaxPoints = 500;
+// About half the width of a chart's plot area in pixels: the lines look as
+// smooth, and cost half as much to lay out and stroke.
+constexpr size_t kMaxPoints = 250;
 
 struct StatisticEntry {
     const char *Label;
