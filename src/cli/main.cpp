@@ -69,6 +69,9 @@ Options:
                match stuck in loading is stopped
   --stop-on-fault
                end the run at the first plug-in fault (exit status 3)
+  --disqualify-on-fault
+               a contest rule: a colony's first fault disqualifies it (see
+               Disqualification below); not with --stop-on-fault
   --strict     end the run before any frame when a plug-in file fails to load
                (exit status 2)
   --no-guard   call plug-ins unguarded and in this process, for a debugger or
@@ -101,6 +104,9 @@ Standard output, --json: one object per line.
     "born": B, "eggs_lost": L, "starved": S, "killed": K,
     "fights_won": W, "fights_lost": X}, ...]}
   {"frame": F, "fault": "..."}     a plug-in fault; frame 0 while loading
+With --disqualify-on-fault, a disqualified colony's record also holds
+"disqualified": F (the frame) and "fault": "..." (the fault that did it), and
+standings that end the run early (see below) add "final": true.
 A colony's record also counts what happened to it since the arena was built:
 eggs hatched (born) and eggs that could not hatch (eggs_lost), ants that
 starved, ants killed by other ants or hatching eggs, fights won and lost.
@@ -131,6 +137,19 @@ On Windows the fault signals are the structured exceptions
 call past the time limit are no plug-in faults there but end the match
 process, and libraries are loaded in place, untried: start-up code that
 aborts, exits or hangs ends the match process too.
+
+Disqualification (--disqualify-on-fault), the rule for contests: at a
+colony's first fault of any kind the colony is out. Its slot plays from then
+on as an empty slot does (its ants call no plug-in, pay their upkeep and die
+out; its eggs hatch as usual), one log line says it is disqualified instead of
+a "No AI available" line for each of its ants, and the frame goes on with the
+next ant: the other colonies play on. The faulting ant's step ends at the
+fault. Its standings record names the frame; a tournament ranks a disqualified
+colony below every other one, a later disqualification above an earlier. When
+the match process ends inside a colony's call (see below), that colony is
+disqualified at that frame, the others keep the figures of the last frame
+done, those standings are printed as the final ones and the exit status is 0;
+a match process that ends anywhere else ends the run as without the option.
 
 The match process: the plug-ins are loaded and called only in a process of
 their own, formicor-match, which this program starts and supervises; it prints

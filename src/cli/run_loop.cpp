@@ -114,9 +114,20 @@ class Run : public EventLogListener {
 
     // One frame and what is due after it; false when the run ends here.
     bool Frame(int32_t frame) {
-        const FrameReport report = RunFrame(arena_);
+        const FrameReport report = RunFrame(
+            arena_, options_.disqualifyOnFault ? FaultRule::Disqualify : FaultRule::EndFrame);
         const bool stop = report.Faulted() && options_.stopOnFault;
         std::optional<std::string> faultText;
+        for (const Disqualification &out : report.Disqualified) {
+            Message("plug-in fault: " + out.Fault);
+            report_.Fault(frame, out.Fault);
+            faults_[out.Team] = out.Fault;
+            Message(arena_.TeamName(out.Team) + " (team " + std::to_string(out.Team) +
+                    ") is disqualified at frame " + std::to_string(frame));
+        }
+        if (!report.Disqualified.empty()) {
+            faultText = report.Disqualified.front().Fault;
+        }
         if (report.Faulted()) {
             faultText = report.Fault;
             Message("plug-in fault: " + report.Fault);
@@ -135,6 +146,9 @@ class Run : public EventLogListener {
         arena_.Log.Clear();
         const bool due =
             frame == options_.frames || (options_.every > 0 && frame % options_.every == 0) || stop;
+        if (options_.disqualifyOnFault) {
+            report_.Tally(frame, Standings());
+        }
         if (due) {
             report_.Standings(frame, Standings());
         }
@@ -147,7 +161,8 @@ class Run : public EventLogListener {
         for (TeamId team = 0; team < kTeamCount; ++team) {
             if (arena_.Colonies()[team].IsLoaded()) {
                 standings.push_back({team, arena_.TeamName(team), lastTotals_[team].Count,
-                                     lastTotals_[team].EnergySum, lastStatistics_[team]});
+                                     lastTotals_[team].EnergySum, lastStatistics_[team],
+                                     arena_.DisqualifiedAt[team], faults_[team]});
             }
         }
         return standings;
@@ -219,6 +234,8 @@ class Run : public EventLogListener {
     const ForkStart *fork_;
     std::optional<replay::ArenaRecorder> recorder_;
     std::vector<std::string> loadFaults_;
+    // The fault that disqualified each team, with --disqualify-on-fault.
+    std::array<std::string, kTeamCount> faults_;
     // The totals of the last frame that completed; a faulted frame has none.
     TColonyTotals lastTotals_{};
     TColonyStatistics lastStatistics_{};

@@ -53,14 +53,17 @@ std::string CheckReplayOptions(const RunOptions &options) {
     if (options.replay) {
         if (!options.plugins.empty() || options.record || options.from || options.at ||
             options.seed || options.framesGiven || options.callTimeoutGiven ||
-            options.loadTimeoutGiven || options.stopOnFault || options.strict || options.noGuard ||
-            options.noSandbox || options.requireSandbox || options.memoryLimitGiven) {
+            options.loadTimeoutGiven || options.stopOnFault || options.disqualifyOnFault ||
+            options.strict || options.noGuard || options.noSandbox || options.requireSandbox ||
+            options.memoryLimitGiven) {
             return "--replay takes only --log, --json and --every beside its file";
         }
     } else if (options.from.has_value() != options.at.has_value()) {
         return "--from and --at go together";
     } else if (options.from && options.seed) {
         return "--from continues the recorded contest, whose seed is fixed; leave out --seed";
+    } else if (options.stopOnFault && options.disqualifyOnFault) {
+        return "--stop-on-fault and --disqualify-on-fault do not go together";
     } else if (options.requireSandbox && (options.noSandbox || options.noGuard)) {
         return std::string("--require-sandbox does not go with ") +
                (options.noSandbox ? "--no-sandbox" : "--no-guard, which runs no match process");
@@ -101,7 +104,8 @@ class Parser {
         RunOptions &options = result_.options;
         if (name == "--log" || name == "--json" || name == "--help" || name == "-h" ||
             name == "--stop-on-fault" || name == "--strict" || name == "--no-guard" ||
-            name == "--no-sandbox" || name == "--require-sandbox") {
+            name == "--no-sandbox" || name == "--require-sandbox" ||
+            name == "--disqualify-on-fault") {
             if (attached) {
                 result_.error = name + " takes no value";
             }
@@ -109,6 +113,8 @@ class Parser {
             options.json = options.json || name == "--json";
             options.help = options.help || name == "--help" || name == "-h";
             options.stopOnFault = options.stopOnFault || name == "--stop-on-fault";
+            options.disqualifyOnFault =
+                options.disqualifyOnFault || name == "--disqualify-on-fault";
             options.strict = options.strict || name == "--strict";
             options.noGuard = options.noGuard || name == "--no-guard";
             options.noSandbox = options.noSandbox || name == "--no-sandbox";

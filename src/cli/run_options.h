@@ -25,6 +25,8 @@ struct RunOptions {
     int32_t loadTimeout = kDefaultLoadTimeLimitMs;
     // End the run at the first plug-in fault (exit status 3).
     bool stopOnFault = false;
+    // A colony's first fault disqualifies it; the match goes on without it.
+    bool disqualifyOnFault = false;
     // A file that fails to load ends the run before any frame (exit status 2).
     bool strict = false;
     // Plug-in calls run unguarded: faults reach the process (for debuggers).
