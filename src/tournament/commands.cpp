@@ -76,6 +76,7 @@ PlayerSettings Player(const MatchOptions &options) {
     settings.matchTimeoutSeconds = options.matchTimeoutSeconds;
     settings.match.callTimeoutMs = options.callTimeoutMs;
     settings.match.noSandbox = options.noSandbox;
+    settings.match.disqualifyOnFault = !options.noDisqualify;
     return settings;
 }
 
@@ -181,6 +182,13 @@ void PrintFailures(const std::vector<MatchRecord> &matches, const CommandStreams
         std::fprintf(streams.out, "failed: seed %llu: %s%s\n",
                      static_cast<unsigned long long>(match.seed), match.outcome.reason.c_str(),
                      culprit.c_str());
+    }
+}
+
+// Each finished match in which a colony faulted.
+void PrintFaults(const std::vector<MatchRecord> &matches, const CommandStreams &streams) {
+    for (const std::string &line : FaultLines(matches)) {
+        std::fprintf(streams.out, "fault: %s\n", line.c_str());
     }
 }
 
@@ -344,6 +352,7 @@ int RunTournament(const RunCommandOptions &options, const CommandStreams &stream
         std::fprintf(streams.out, "%d matches finished, %d failed\n", summary.finished,
                      summary.failed);
         PrintFailures(matches, streams);
+        PrintFaults(matches, streams);
         PrintSandbox(matches, streams);
         if (!options.match.report.empty()) {
             WriteFile(options.match.report,
@@ -357,6 +366,14 @@ int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams) {
     return Guarded(streams, [&] {
         if (options.maxPairs < 1) {
             throw CommandError(kUsage, "--max-pairs must be 1 or more");
+        }
+        const SprtSettings &sprt = options.sprt;
+        if (!(sprt.elo0 < sprt.elo1)) {
+            throw CommandError(kUsage, "--elo0 must be below --elo1: H1 says NEW is stronger "
+                                       "than H0 does");
+        }
+        if (!(sprt.alpha > 0 && sprt.alpha < 0.5) || !(sprt.beta > 0 && sprt.beta < 0.5)) {
+            throw CommandError(kUsage, "--alpha and --beta must be above 0 and below 0.5");
         }
         if (options.opponents.size() > 11) {
             throw CommandError(kUsage, "at most 11 opponents: a match holds 12 colonies");
@@ -400,6 +417,7 @@ int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams) {
         std::fputs(AbText(evaluation, baseLabel, newLabel).c_str(), streams.out);
         const std::vector<MatchRecord> played = Present(records);
         PrintFailures(played, streams);
+        PrintFaults(played, streams);
         PrintSandbox(played, streams);
         if (!options.match.report.empty()) {
             const TournamentSummary summary = Summarise(colonies, played);
@@ -456,6 +474,10 @@ int ImportResults(const std::string &dbPath, const std::vector<std::string> &fil
                     target = MatchRecord{};
                     target->seed = parsed.seed;
                     target->settings.frames = parsed.lastFrame;
+                    for (const SlotResult &slot : parsed.slots) {
+                        target->settings.disqualifyOnFault =
+                            target->settings.disqualifyOnFault || slot.disqualifiedAt > 0;
+                    }
                     try {
                         target->lineup = ColoniesOfFiles(parsed.files);
                     } catch (const CommandError &) {
@@ -498,6 +520,7 @@ int ReportResults(const std::string &dbPath, const std::string &report,
         std::fprintf(streams.out, "%d matches finished, %d failed\n", summary.finished,
                      summary.failed);
         PrintFailures(matches, streams);
+        PrintFaults(matches, streams);
         PrintSandbox(matches, streams);
         std::vector<AbSection> sections;
         for (const AbRecord &test : db.AllAbTests()) {

@@ -20,6 +20,8 @@ struct MatchOptions {
     double matchTimeoutSeconds = 600;
     std::optional<int32_t> callTimeoutMs;
     bool noSandbox = false;
+    // Matches are played without --disqualify-on-fault.
+    bool noDisqualify = false;
     std::string report; // HTML file; empty: none
     std::string runner; // formicor-run
 };

@@ -37,6 +37,10 @@ void AddMatchOptions(CLI::App &command, MatchOptions &options, bool playing) {
     command.add_flag("--no-sandbox", options.noSandbox,
                      "run the colonies without the match process's sandbox (passed on to the "
                      "runner), for debugging");
+    command.add_flag("--no-disqualify", options.noDisqualify,
+                     "play without the runner's --disqualify-on-fault: a fault then only ends "
+                     "its frame, as in the window, instead of putting the colony out of the "
+                     "match, ranked last");
     command.add_option("--runner", options.runner, "the formicor-run to use")
         ->capture_default_str();
     if (playing) {
@@ -73,7 +77,10 @@ int main(int argc, char **argv) {
                "colonies than the group size play in balanced groups. A match ranks the "
                "colonies by ants and eggs at the last frame, then energy; a colony that died "
                "out ranks below the living, a later extinction above an earlier. Ratings: "
-               "Bradley-Terry on the Elo scale with 95% intervals. Seeds default to 1..100.");
+               "Bradley-Terry on the Elo scale with 95% intervals. Seeds default to 1..100. "
+               "A colony's first fault disqualifies it (the runner's --disqualify-on-fault): it "
+               "ranks below every colony that was not, a later disqualification above an "
+               "earlier.");
     AddMatchOptions(*runCommand, run.match, true);
     runCommand->add_option("--group-size", run.groupSize, "most colonies in one match")
         ->check(CLI::Range(2, 12))
@@ -86,8 +93,9 @@ int main(int argc, char **argv) {
               "slots swapped, and the pair's score (0, 0.5, 1, 1.5 or 2) feeds a pentanomial "
               "sequential probability ratio test. With --opponents, each seed is played once "
               "with BASE and once with NEW in the same slot against the same opponents, and "
-              "NEW's result (count, energy, extinction) is compared with BASE's. The test stops "
-              "when the log-likelihood "
+              "NEW's result (count, energy, extinction) is compared with BASE's. A match that "
+              "failed or in which a colony was disqualified is a loss for the side whose colony "
+              "it names. The test stops when the log-likelihood "
               "ratio crosses a bound or after --max-pairs seeds.");
     AddMatchOptions(*abCommand, ab.match, true);
     abCommand->add_option("BASE", ab.base, "the colony as it was")->required();
@@ -95,13 +103,16 @@ int main(int argc, char **argv) {
     abCommand->add_option("--opponents", ab.opponents, "play in a field of these colonies");
     abCommand->add_option("--elo0", ab.sprt.elo0, "H0: NEW is this much stronger (Elo)")
         ->capture_default_str();
-    abCommand->add_option("--elo1", ab.sprt.elo1, "H1: NEW is this much stronger (Elo)")
+    abCommand
+        ->add_option("--elo1", ab.sprt.elo1, "H1: NEW is this much stronger (Elo), above --elo0")
         ->capture_default_str();
-    abCommand->add_option("--alpha", ab.sprt.alpha, "chance of accepting H1 when H0 holds")
-        ->check(CLI::Range(1e-6, 0.5))
+    abCommand
+        ->add_option("--alpha", ab.sprt.alpha,
+                     "chance of accepting H1 when H0 holds, above 0 and below 0.5")
         ->capture_default_str();
-    abCommand->add_option("--beta", ab.sprt.beta, "chance of accepting H0 when H1 holds")
-        ->check(CLI::Range(1e-6, 0.5))
+    abCommand
+        ->add_option("--beta", ab.sprt.beta,
+                     "chance of accepting H0 when H1 holds, above 0 and below 0.5")
         ->capture_default_str();
     abCommand->add_option("--max-pairs", ab.maxPairs, "stop after this many seeds")
         ->check(CLI::PositiveNumber)

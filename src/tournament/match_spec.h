@@ -18,6 +18,9 @@ struct Colony {
 struct MatchSettings {
     int32_t frames = 3000;
     std::optional<int32_t> callTimeoutMs;
+    // The runner's --disqualify-on-fault: part of what a result is stored
+    // under, since a fault changes the match under it.
+    bool disqualifyOnFault = false;
     // The runner's --no-sandbox. Not part of what a result is stored under:
     // the sandbox never changes how a match plays.
     bool noSandbox = false;

@@ -34,7 +34,8 @@ CREATE TABLE IF NOT EXISTS matches (
     seconds REAL NOT NULL DEFAULT 0,
     sandbox TEXT,
     stored_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
-    UNIQUE (seed, frames, call_timeout_ms, lineup));
+    fault_rule INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (seed, frames, call_timeout_ms, fault_rule, lineup));
 CREATE TABLE IF NOT EXISTS ab_tests (
     id INTEGER PRIMARY KEY,
     definition TEXT NOT NULL UNIQUE);
@@ -91,7 +92,10 @@ json StandingsJson(const MatchOutcome &outcome) {
                          {"count", slot.count},
                          {"energy", slot.energy},
                          {"extinct_at", slot.extinctAt},
-                         {"samples", samples}});
+                         {"samples", samples},
+                         {"faults", slot.faults},
+                         {"disqualified", slot.disqualifiedAt},
+                         {"fault", slot.fault}});
     }
     return json{{"slots", slots}, {"faults", outcome.faults}, {"last_frame", outcome.lastFrame}};
 }
@@ -109,6 +113,9 @@ void ReadStandings(const std::string &text, MatchOutcome &outcome) {
         result.count = slot.value("count", 0);
         result.energy = slot.value("energy", 0);
         result.extinctAt = slot.value("extinct_at", 0);
+        result.faults = slot.value("faults", 0);
+        result.disqualifiedAt = slot.value("disqualified", 0);
+        result.fault = slot.value("fault", "");
         for (const json &sample : slot.value("samples", json::array())) {
             result.samples.push_back({sample.at(0).get<int32_t>(), sample.at(1).get<int32_t>()});
         }
@@ -143,6 +150,7 @@ ResultsDb::ResultsDb(const std::string &path) {
     try {
         Execute(kSchema);
         AddSandboxColumn();
+        AddFaultRuleColumn();
     } catch (const DatabaseError &error) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -186,7 +194,7 @@ void Done(sqlite3 *db, sqlite3_stmt *statement) {
 
 constexpr const char *kMatchColumns =
     "SELECT seed, frames, call_timeout_ms, lineup, command, status, reason, culprit_slot, "
-    "standings, seconds, sandbox FROM matches";
+    "standings, seconds, sandbox, fault_rule FROM matches";
 
 MatchRecord ReadMatch(sqlite3_stmt *statement) {
     MatchRecord match;
@@ -221,6 +229,7 @@ MatchRecord ReadMatch(sqlite3_stmt *statement) {
     if (sqlite3_column_type(statement, 10) != SQLITE_NULL) {
         match.outcome.sandboxLayers = LayersOfText(ColumnText(statement, 10));
     }
+    match.settings.disqualifyOnFault = sqlite3_column_int(statement, 11) != 0;
     return match;
 }
 
@@ -234,16 +243,43 @@ void ResultsDb::AddSandboxColumn() {
     }
 }
 
+void ResultsDb::AddFaultRuleColumn() {
+    const Statement column =
+        Prepare(db_, "SELECT 1 FROM pragma_table_info('matches') WHERE name = 'fault_rule'");
+    if (sqlite3_step(column.get()) == SQLITE_ROW) {
+        return;
+    }
+    // The rule joins the identity of a match, and SQLite cannot change a
+    // table's UNIQUE constraint in place: the table is built anew.
+    constexpr const char *kColumns =
+        "id, seed, frames, call_timeout_ms, lineup, files, command, status, reason, "
+        "culprit_slot, standings, seconds, sandbox, stored_at";
+    Execute("BEGIN IMMEDIATE");
+    try {
+        Execute("ALTER TABLE matches RENAME TO matches_without_fault_rule");
+        Execute(kSchema);
+        Execute(std::string("INSERT INTO matches (") + kColumns + ") SELECT " + kColumns +
+                " FROM matches_without_fault_rule");
+        Execute("DROP TABLE matches_without_fault_rule");
+        Execute("COMMIT");
+    } catch (const DatabaseError &) {
+        Execute("ROLLBACK");
+        throw;
+    }
+}
+
 std::optional<MatchRecord> ResultsDb::Find(uint64_t seed, const MatchSettings &settings,
                                            const std::vector<Colony> &lineup) {
     const Statement statement =
         Prepare(db_, (std::string(kMatchColumns) +
-                      " WHERE seed = ?1 AND frames = ?2 AND call_timeout_ms = ?3 AND lineup = ?4")
+                      " WHERE seed = ?1 AND frames = ?2 AND call_timeout_ms = ?3 AND lineup = ?4 "
+                      "AND fault_rule = ?5")
                          .c_str());
     Bind(statement.get(), 1, std::to_string(seed));
     sqlite3_bind_int(statement.get(), 2, settings.frames);
     sqlite3_bind_int(statement.get(), 3, settings.callTimeoutMs.value_or(-1));
     Bind(statement.get(), 4, LineupKey(lineup));
+    sqlite3_bind_int(statement.get(), 5, settings.disqualifyOnFault ? 1 : 0);
     if (sqlite3_step(statement.get()) == SQLITE_ROW) {
         return ReadMatch(statement.get());
     }
@@ -280,9 +316,9 @@ void ResultsDb::Store(const MatchRecord &match) {
         }
         const Statement statement = Prepare(
             db_, "INSERT INTO matches (seed, frames, call_timeout_ms, lineup, files, command, "
-                 "status, reason, culprit_slot, standings, seconds, sandbox) "
-                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
-                 "ON CONFLICT (seed, frames, call_timeout_ms, lineup) DO UPDATE SET "
+                 "status, reason, culprit_slot, standings, seconds, sandbox, fault_rule) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) "
+                 "ON CONFLICT (seed, frames, call_timeout_ms, fault_rule, lineup) DO UPDATE SET "
                  "files = excluded.files, command = excluded.command, status = excluded.status, "
                  "reason = excluded.reason, culprit_slot = excluded.culprit_slot, "
                  "standings = excluded.standings, seconds = excluded.seconds, "
@@ -303,6 +339,7 @@ void ResultsDb::Store(const MatchRecord &match) {
         if (match.outcome.sandboxLayers) {
             Bind(statement.get(), 12, LayersText(*match.outcome.sandboxLayers));
         }
+        sqlite3_bind_int(statement.get(), 13, match.settings.disqualifyOnFault ? 1 : 0);
         Done(db_, statement.get());
         Execute("COMMIT");
     } catch (const DatabaseError &) {
@@ -330,6 +367,7 @@ void ResultsDb::StoreAb(const AbRecord &test) {
                           {"opponents", opponents},
                           {"frames", test.settings.frames},
                           {"call_timeout_ms", test.settings.callTimeoutMs.value_or(-1)},
+                          {"fault_rule", test.settings.disqualifyOnFault ? 1 : 0},
                           {"seeds", test.seeds},
                           {"elo0", test.sprt.elo0},
                           {"elo1", test.sprt.elo1},
@@ -360,6 +398,7 @@ std::vector<AbRecord> ResultsDb::AllAbTests() {
         if (timeout >= 0) {
             test.settings.callTimeoutMs = timeout;
         }
+        test.settings.disqualifyOnFault = definition.value("fault_rule", 0) != 0;
         test.seeds = definition.value("seeds", std::vector<uint64_t>{});
         test.sprt.elo0 = definition.value("elo0", test.sprt.elo0);
         test.sprt.elo1 = definition.value("elo1", test.sprt.elo1);

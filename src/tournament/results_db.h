@@ -16,7 +16,7 @@ namespace formicor::tournament {
 enum class MatchStatus { kPlanned, kFinished, kFailed };
 
 // A match in the database: what identifies it (seed, frames, call time
-// limit, the colonies in slot order) and, once played, its outcome.
+// limit, fault rule, the colonies in slot order) and, once played, its outcome.
 struct MatchRecord {
     uint64_t seed = 0;
     MatchSettings settings;
@@ -67,6 +67,9 @@ class ResultsDb {
     // A results file written before the sandbox's layers were recorded gets
     // their column; its matches keep it empty (not known).
     void AddSandboxColumn();
+    // A results file written before the fault rule was recorded: its matches
+    // were played without disqualification.
+    void AddFaultRuleColumn();
     sqlite3 *db_ = nullptr;
 };
 

@@ -43,6 +43,9 @@ std::vector<std::string> RunnerArguments(const std::string &runner, const MatchS
     if (settings.noSandbox) {
         arguments.push_back("--no-sandbox");
     }
+    if (settings.disqualifyOnFault) {
+        arguments.push_back("--disqualify-on-fault");
+    }
     arguments.push_back("--");
     arguments.insert(arguments.end(), files.begin(), files.end());
     return arguments;

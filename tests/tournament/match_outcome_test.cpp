@@ -94,9 +94,11 @@ TEST(MatchOutcomeTest, TheWayTheProcessEndedGivesTheReason) {
 
 TEST(MatchScoreTest, PlacesByCountThenEnergyWithExtinctionLast) {
     auto living = [](int32_t count, int32_t energy) {
-        return SlotResult{"", count, energy, 0, {}};
+        return SlotResult{"", count, energy, 0, {}, 0, 0, {}};
     };
-    auto extinct = [](int32_t frame) { return SlotResult{"", 0, 0, frame, {}}; };
+    auto extinct = [](int32_t frame) { return SlotResult{"", 0, 0, frame, {}, 0, 0, {}}; };
+    // Disqualified at a frame, with many ants still on the field.
+    auto out = [](int32_t frame) { return SlotResult{"", 90, 900, 0, {}, 1, frame, "fault"}; };
     struct Case {
         std::vector<SlotResult> slots;
         std::vector<int> places;
@@ -108,6 +110,8 @@ TEST(MatchScoreTest, PlacesByCountThenEnergyWithExtinctionLast) {
              Case{{extinct(500), living(1, 1), extinct(900)}, {3, 1, 2}},
              Case{{extinct(500), extinct(500), living(3, 0)}, {2, 2, 1}},
              Case{{living(4, 4), living(9, 1), living(4, 4), extinct(10)}, {2, 1, 2, 4}},
+             Case{{out(300), living(1, 1), extinct(20)}, {3, 1, 2}},
+             Case{{out(100), out(300), living(2, 2)}, {3, 2, 1}},
          }) {
         EXPECT_EQ(Places(c.slots), c.places);
     }

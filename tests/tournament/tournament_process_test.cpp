@@ -1,3 +1,4 @@
+#include "tournament/match_score.h"
 #include "tournament/results_db.h"
 #include "tournament_test_support.h"
 
@@ -57,23 +58,51 @@ TEST(TournamentProcessTest, RunsStoresAndResumesWithoutPlayingAgain) {
     EXPECT_EQ(Standings(report.out), Standings(more.out));
 }
 
+// Played without disqualification, where a colony that ends the match
+// process fails the match; by default it is disqualified instead and the
+// match finishes.
 TEST(TournamentProcessTest, AFailedMatchIsRecordedWithItsReasonAndTheTournamentGoesOn) {
     struct Case {
         std::string colony;
         std::string matchTimeout; // generous where the match ends by itself
         std::string reason;
         std::optional<int> culpritSlot; // in the match of seed 1
+        bool disqualifiedByDefault;
     };
     for (const Case &c :
-         {Case{"fault_kill", "300", "The match process ended in ExecAI of Kill (team ", 1},
-          Case{"fault_exit", "300", "at frame 1: exit or _exit called with status 7", 1},
-          Case{"fault_spin", "2", "exceeded the match time limit of 2 s", std::nullopt},
-          Case{"c_no_exec", "300", "c_no_exec.so: undefined symbol: ExecAI", 1}}) {
+         {Case{"fault_kill", "300", "The match process ended in ExecAI of Kill (team ", 1, true},
+          Case{"fault_exit", "300", "at frame 1: exit or _exit called with status 7", 1, true},
+          Case{"fault_spin", "2", "exceeded the match time limit of 2 s", std::nullopt, false},
+          Case{"c_no_exec", "300", "c_no_exec.so: undefined symbol: ExecAI", 1, false}}) {
         TemporaryFolder folder;
         const std::string db = folder / "results.sqlite";
-        const auto result = RunTournamentTool({"run", "--frames", "30", "--seeds", "2", "--jobs",
-                                               "2", "--match-timeout", c.matchTimeout, "--db", db,
-                                               TestColony("idle"), TestColony(c.colony)});
+        auto run = [&](bool disqualify, const std::string &file) {
+            std::vector<std::string> command{"run",
+                                             "--frames",
+                                             "30",
+                                             "--seeds",
+                                             "2",
+                                             "--jobs",
+                                             "2",
+                                             "--match-timeout",
+                                             c.matchTimeout,
+                                             "--db",
+                                             folder / file,
+                                             TestColony("idle"),
+                                             TestColony(c.colony)};
+            if (!disqualify) {
+                command.insert(command.begin() + 1, "--no-disqualify");
+            }
+            return RunTournamentTool(command);
+        };
+        if (c.disqualifiedByDefault) {
+            const auto ruled = run(true, "ruled.sqlite");
+            EXPECT_TRUE(Contains(ruled.out, "2 matches finished, 0 failed")) << ruled.out;
+            EXPECT_TRUE(Contains(ruled.out, c.colony + ".so disqualified at frame 1: "))
+                << ruled.out;
+            EXPECT_TRUE(Contains(ruled.out, c.reason)) << ruled.out;
+        }
+        const auto result = run(false, "results.sqlite");
         ASSERT_EQ(result.exitStatus, 0) << c.colony << result.err;
         EXPECT_TRUE(Contains(result.out, "0 matches finished, 2 failed")) << result.out;
         EXPECT_TRUE(Contains(result.out, "failed: seed 2: ")) << result.out;
@@ -87,6 +116,88 @@ TEST(TournamentProcessTest, AFailedMatchIsRecordedWithItsReasonAndTheTournamentG
                 EXPECT_EQ(match.outcome.culpritSlot, c.culpritSlot) << c.colony;
             }
         }
+    }
+}
+
+// The Asserter faults in each ant's third step: by default it is
+// disqualified at frame 3 and ranked last while the others play on; with
+// --no-disqualify its faults only end their frames, and are still shown.
+TEST(TournamentProcessTest, AFaultingColonyIsDisqualifiedAndRankedLast) {
+    TemporaryFolder folder;
+    const std::string abort = TestColony("runner_abort");
+    for (const bool disqualify : {true, false}) {
+        const std::string db = folder / (disqualify ? "out.sqlite" : "kept.sqlite");
+        std::vector<std::string> command{"run",
+                                         "--frames",
+                                         "20",
+                                         "--seeds",
+                                         "3",
+                                         "--jobs",
+                                         "2",
+                                         "--db",
+                                         db,
+                                         TestColony("frame_forager"),
+                                         TestColony("idle"),
+                                         abort};
+        if (!disqualify) {
+            command.insert(command.begin() + 1, "--no-disqualify");
+        }
+        const auto result = RunTournamentTool(command);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_TRUE(Contains(result.out, "3 matches finished, 0 failed")) << result.out;
+        EXPECT_TRUE(Contains(result.out, " Faults\n")) << result.out;
+        ResultsDb results(db);
+        for (const auto &match : results.AllMatches()) {
+            ASSERT_EQ(match.status, MatchStatus::kFinished);
+            const std::vector<int> places = tournament::Places(match.outcome.slots);
+            for (size_t slot = 0; slot < match.lineup.size(); ++slot) {
+                if (match.lineup[slot].file != abort) {
+                    EXPECT_EQ(match.outcome.slots[slot].disqualifiedAt, 0);
+                    continue;
+                }
+                EXPECT_EQ(match.outcome.slots[slot].disqualifiedAt, disqualify ? 3 : 0);
+                EXPECT_GE(match.outcome.slots[slot].faults, 1);
+                if (disqualify) {
+                    EXPECT_EQ(places[slot], 3) << match.seed;
+                    EXPECT_TRUE(Contains(match.command, "--disqualify-on-fault"));
+                    EXPECT_TRUE(Contains(result.out, "fault: seed " + std::to_string(match.seed) +
+                                                         ": " + abort +
+                                                         " disqualified at frame 3: "))
+                        << result.out;
+                }
+            }
+        }
+        if (disqualify) {
+            // Last in the table, with a fault in every match.
+            const std::string table = Standings(result.out);
+            EXPECT_GT(table.find("Asserter"), table.find("Forager")) << table;
+            EXPECT_GT(table.find("Asserter"), table.find("Idle")) << table;
+        } else {
+            EXPECT_TRUE(Contains(result.out, abort + " faulted ")) << result.out;
+            EXPECT_FALSE(Contains(result.out, "disqualified")) << result.out;
+        }
+    }
+}
+
+// A side whose colony faults loses its games, so the test decides against
+// it, whichever side it is. --elo1 40: between the default hypotheses, 10
+// Elo apart, even pairs that all go one way take about a hundred.
+TEST(TournamentProcessTest, AnAbTestScoresAFaultingSideAsLosing) {
+    struct Case {
+        std::string base;
+        std::string candidate;
+        std::string verdict;
+    };
+    for (const Case &c : {Case{"frame_forager", "runner_abort", "H0 accepted"},
+                          Case{"runner_abort", "frame_forager", "H1 accepted"}}) {
+        TemporaryFolder folder;
+        const auto result = RunTournamentTool(
+            {"ab", "--frames", "10", "--max-pairs", "100", "--elo1", "40", "--jobs", "2", "--db",
+             folder / "ab.sqlite", TestColony(c.base), TestColony(c.candidate)});
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_TRUE(Contains(result.out, "Verdict: " + c.verdict)) << result.out;
+        EXPECT_FALSE(Contains(result.out, "left out for failed matches")) << result.out;
+        EXPECT_TRUE(Contains(result.out, "disqualified at frame 3")) << result.out;
     }
 }
 
@@ -215,6 +326,18 @@ TEST(TournamentProcessTest, BadInputGetsAClearMessage) {
              Case{{"import", "--db", folder / "b.sqlite", notADatabase}, 1, "0 matches imported"},
              Case{{"sideways"}, 2, "subcommand"},
              Case{{"run", "--jobs", "many", TestColony("idle")}, 2, "--jobs"},
+             Case{{"ab", "--elo0", "10", "--elo1", "0", TestColony("idle"), TestColony("idle")},
+                  2,
+                  "--elo0 must be below --elo1"},
+             Case{{"ab", "--elo0", "5", "--elo1", "5", TestColony("idle"), TestColony("idle")},
+                  2,
+                  "--elo0 must be below --elo1"},
+             Case{{"ab", "--alpha", "0.5", TestColony("idle"), TestColony("idle")},
+                  2,
+                  "--alpha and --beta must be above 0 and below 0.5"},
+             Case{{"ab", "--beta", "0", TestColony("idle"), TestColony("idle")},
+                  2,
+                  "--alpha and --beta must be above 0 and below 0.5"},
          }) {
         const auto result = RunTournamentTool(c.arguments);
         EXPECT_EQ(result.exitStatus, c.status) << c.arguments[0] << " " << result.err;
