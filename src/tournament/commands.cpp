@@ -293,6 +293,10 @@ template <typename Work> int Guarded(const CommandStreams &streams, Work work) {
     } catch (const DatabaseError &error) {
         Say(streams, error.what());
         return kFailed;
+    } catch (const PlayInterrupted &stopped) {
+        Say(streams, std::string(stopped.what()) +
+                         ": every match that ended is stored; the same command again goes on");
+        return 128 + stopped.Signal();
     }
 }
 

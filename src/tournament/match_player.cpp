@@ -1,10 +1,22 @@
 #include "match_player.h"
 
 #include "child_processes.h"
+#include "core/host/signal_text.h"
 #include "runner_command.h"
 #include "sandbox_layers_in_force.h"
+#include "stop_signals.h"
 
 namespace formicor::tournament {
+
+namespace {
+
+// How long runners handed a stop signal have to end before they are killed.
+constexpr double kStopGraceSeconds = 3;
+
+} // namespace
+
+PlayInterrupted::PlayInterrupted(int signal)
+    : std::runtime_error("stopped by " + SignalName(signal)), signal_(signal) {}
 
 MatchPlayer::MatchPlayer(ResultsDb &db, PlayerSettings settings)
     : db_(db), settings_(std::move(settings)) {}
@@ -19,11 +31,12 @@ std::vector<std::string> MatchPlayer::Command(const MatchOrder &order) const {
 
 void MatchPlayer::Play(const std::vector<MatchOrder> &orders, const Report &report,
                        const Enough &enough) {
+    const StopSignals stopSignals;
     ChildProcesses children(settings_.matchTimeoutSeconds);
     size_t next = 0;
     auto startMore = [&] {
         while (next < orders.size() && children.Running() < static_cast<size_t>(settings_.jobs) &&
-               !enough()) {
+               !enough() && StopSignals::Received() == 0) {
             const MatchOrder &order = orders[next];
             const std::optional<MatchRecord> stored =
                 db_.Find(order.seed, settings_.match, order.lineup);
@@ -36,7 +49,13 @@ void MatchPlayer::Play(const std::vector<MatchOrder> &orders, const Report &repo
     };
     startMore();
     while (children.Running() > 0) {
-        const auto [index, process] = children.WaitOne();
+        const auto ended = children.WaitOneUnless([] { return StopSignals::Received() != 0; });
+        if (!ended) {
+            const int signal = StopSignals::Received();
+            children.StopAll(signal, kStopGraceSeconds);
+            throw PlayInterrupted(signal);
+        }
+        const auto &[index, process] = *ended;
         const MatchOrder &order = orders[index];
         MatchRecord match;
         match.seed = order.seed;
@@ -51,6 +70,9 @@ void MatchPlayer::Play(const std::vector<MatchOrder> &orders, const Report &repo
         db_.Store(match);
         report(index, match, true);
         startMore();
+    }
+    if (StopSignals::Received() != 0) {
+        throw PlayInterrupted(StopSignals::Received());
     }
 }
 

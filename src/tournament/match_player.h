@@ -3,6 +3,7 @@
 #include "results_db.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,21 @@ struct PlayerSettings {
     double matchTimeoutSeconds = 600;
 };
 
+// SIGINT or SIGTERM stopped the matches being played: the runners were
+// handed the signal and waited for (killed after a short grace).
+class PlayInterrupted : public std::runtime_error {
+  public:
+    explicit PlayInterrupted(int signal);
+    int Signal() const { return signal_; }
+
+  private:
+    int signal_;
+};
+
 // Plays matches as runner processes, several at once, and stores each in
 // the database as soon as it ends. A match already stored (played or failed)
-// is not played again.
+// is not played again. SIGINT and SIGTERM are handed on to the runners, which
+// are waited for; then Play throws PlayInterrupted.
 class MatchPlayer {
   public:
     // index: the match's place in the list; played: false when it came from
