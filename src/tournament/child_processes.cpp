@@ -111,6 +111,7 @@ void ChildProcesses::Start(size_t tag, const std::vector<std::string> &argv) {
 ProcessResult ChildProcesses::Finish(Child &child, int status, bool timedOut) {
     ProcessResult result;
     result.timedOut = timedOut;
+    result.pid = child.pid;
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - child.started).count();
     if (!timedOut && WIFEXITED(status)) {

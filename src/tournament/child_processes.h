@@ -19,6 +19,7 @@ struct ProcessResult {
     std::string out;
     std::string err;
     double seconds = 0;
+    pid_t pid = -1; // the process's id; -1 when it could not start
 };
 
 // Runs commands as child processes, several at once, each with a time limit

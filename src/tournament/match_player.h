@@ -35,8 +35,11 @@ class PlayInterrupted : public std::runtime_error {
 
 // Plays matches as runner processes, several at once, and stores each in
 // the database as soon as it ends. A match already stored (played or failed)
-// is not played again. SIGINT and SIGTERM are handed on to the runners, which
-// are waited for; then Play throws PlayInterrupted.
+// is not played again. A match is claimed in the database before it starts,
+// so that another process playing the same file plays it not a second time;
+// a match claimed elsewhere is waited for until it is stored, or until its
+// claim is stale (see ResultsDb::Claim) and it is this process's to play. SIGINT and SIGTERM are
+// handed on to the runners, which are waited for; then Play throws PlayInterrupted.
 class MatchPlayer {
   public:
     // index: the match's place in the list; played: false when it came from

@@ -5,7 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <csignal>
 #include <memory>
+#include <unistd.h>
 
 namespace formicor::tournament {
 
@@ -35,6 +38,9 @@ CREATE TABLE IF NOT EXISTS matches (
     sandbox TEXT,
     stored_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
     fault_rule INTEGER NOT NULL DEFAULT 0,
+    claimed_by INTEGER,
+    claim_host TEXT,
+    claimed_at TEXT,
     UNIQUE (seed, frames, call_timeout_ms, fault_rule, lineup));
 CREATE TABLE IF NOT EXISTS ab_tests (
     id INTEGER PRIMARY KEY,
@@ -151,6 +157,7 @@ ResultsDb::ResultsDb(const std::string &path) {
         Execute(kSchema);
         AddSandboxColumn();
         AddFaultRuleColumn();
+        AddClaimColumns();
     } catch (const DatabaseError &error) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -243,6 +250,93 @@ void ResultsDb::AddSandboxColumn() {
     }
 }
 
+void ResultsDb::AddClaimColumns() {
+    const Statement column =
+        Prepare(db_, "SELECT 1 FROM pragma_table_info('matches') WHERE name = 'claimed_by'");
+    if (sqlite3_step(column.get()) != SQLITE_ROW) {
+        Execute("ALTER TABLE matches ADD COLUMN claimed_by INTEGER");
+        Execute("ALTER TABLE matches ADD COLUMN claim_host TEXT");
+        Execute("ALTER TABLE matches ADD COLUMN claimed_at TEXT");
+    }
+}
+
+namespace {
+
+std::string HostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        return "";
+    }
+    return name;
+}
+
+// Whether a claim's process may still play its match: one of another host
+// cannot be looked at and is trusted.
+bool ClaimHolds(sqlite3_stmt *statement, int pidColumn, int hostColumn) {
+    if (sqlite3_column_type(statement, pidColumn) == SQLITE_NULL) {
+        return false;
+    }
+    const auto pid = static_cast<pid_t>(sqlite3_column_int64(statement, pidColumn));
+    if (ColumnText(statement, hostColumn) != HostName()) {
+        return true;
+    }
+    return pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+} // namespace
+
+bool ResultsDb::Claim(const MatchRecord &match) {
+    Execute("BEGIN IMMEDIATE");
+    try {
+        const Statement current = Prepare(
+            db_, "SELECT status, claimed_by, claim_host FROM matches WHERE seed = ?1 AND "
+                 "frames = ?2 AND call_timeout_ms = ?3 AND fault_rule = ?4 AND lineup = ?5");
+        Bind(current.get(), 1, std::to_string(match.seed));
+        sqlite3_bind_int(current.get(), 2, match.settings.frames);
+        sqlite3_bind_int(current.get(), 3, match.settings.callTimeoutMs.value_or(-1));
+        sqlite3_bind_int(current.get(), 4, match.settings.disqualifyOnFault ? 1 : 0);
+        Bind(current.get(), 5, LineupKey(match.lineup));
+        const bool known = sqlite3_step(current.get()) == SQLITE_ROW;
+        if (known && (StatusOf(ColumnText(current.get(), 0)) != MatchStatus::kPlanned ||
+                      ClaimHolds(current.get(), 1, 2))) {
+            Execute("COMMIT");
+            return false;
+        }
+        if (!known) {
+            MatchRecord planned = match;
+            planned.status = MatchStatus::kPlanned;
+            planned.outcome = {};
+            StoreInTransaction(planned);
+        }
+        const Statement claim =
+            Prepare(db_, "UPDATE matches SET claimed_by = ?1, claim_host = ?2, "
+                         "claimed_at = CURRENT_TIMESTAMP WHERE seed = ?3 AND frames = ?4 AND "
+                         "call_timeout_ms = ?5 AND fault_rule = ?6 AND lineup = ?7");
+        sqlite3_bind_int64(claim.get(), 1, getpid());
+        Bind(claim.get(), 2, HostName());
+        Bind(claim.get(), 3, std::to_string(match.seed));
+        sqlite3_bind_int(claim.get(), 4, match.settings.frames);
+        sqlite3_bind_int(claim.get(), 5, match.settings.callTimeoutMs.value_or(-1));
+        sqlite3_bind_int(claim.get(), 6, match.settings.disqualifyOnFault ? 1 : 0);
+        Bind(claim.get(), 7, LineupKey(match.lineup));
+        Done(db_, claim.get());
+        Execute("COMMIT");
+        return true;
+    } catch (const DatabaseError &) {
+        Execute("ROLLBACK");
+        throw;
+    }
+}
+
+void ResultsDb::ReleaseClaims() {
+    const Statement release =
+        Prepare(db_, "UPDATE matches SET claimed_by = NULL, claim_host = NULL, claimed_at = NULL "
+                     "WHERE claimed_by = ?1 AND claim_host = ?2");
+    sqlite3_bind_int64(release.get(), 1, getpid());
+    Bind(release.get(), 2, HostName());
+    Done(db_, release.get());
+}
+
 void ResultsDb::AddFaultRuleColumn() {
     const Statement column =
         Prepare(db_, "SELECT 1 FROM pragma_table_info('matches') WHERE name = 'fault_rule'");
@@ -302,50 +396,55 @@ std::vector<MatchRecord> ResultsDb::FindByFiles(uint64_t seed,
 void ResultsDb::Store(const MatchRecord &match) {
     Execute("BEGIN IMMEDIATE");
     try {
-        const Statement colony =
-            Prepare(db_, "INSERT INTO colonies (sha256, file, name) VALUES (?1, ?2, ?3) "
-                         "ON CONFLICT (sha256, file) DO UPDATE SET name = excluded.name "
-                         "WHERE excluded.name <> ''");
-        for (size_t slot = 0; slot < match.lineup.size(); ++slot) {
-            sqlite3_reset(colony.get());
-            Bind(colony.get(), 1, match.lineup[slot].sha256);
-            Bind(colony.get(), 2, match.lineup[slot].file);
-            Bind(colony.get(), 3,
-                 slot < match.outcome.slots.size() ? match.outcome.slots[slot].name : "");
-            Done(db_, colony.get());
-        }
-        const Statement statement = Prepare(
-            db_, "INSERT INTO matches (seed, frames, call_timeout_ms, lineup, files, command, "
-                 "status, reason, culprit_slot, standings, seconds, sandbox, fault_rule) "
-                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) "
-                 "ON CONFLICT (seed, frames, call_timeout_ms, fault_rule, lineup) DO UPDATE SET "
-                 "files = excluded.files, command = excluded.command, status = excluded.status, "
-                 "reason = excluded.reason, culprit_slot = excluded.culprit_slot, "
-                 "standings = excluded.standings, seconds = excluded.seconds, "
-                 "sandbox = excluded.sandbox, stored_at = CURRENT_TIMESTAMP");
-        Bind(statement.get(), 1, std::to_string(match.seed));
-        sqlite3_bind_int(statement.get(), 2, match.settings.frames);
-        sqlite3_bind_int(statement.get(), 3, match.settings.callTimeoutMs.value_or(-1));
-        Bind(statement.get(), 4, LineupKey(match.lineup));
-        Bind(statement.get(), 5, FilesJson(match.lineup).dump());
-        Bind(statement.get(), 6, match.command);
-        Bind(statement.get(), 7, StatusText(match.status));
-        Bind(statement.get(), 8, match.outcome.reason);
-        if (match.outcome.culpritSlot) {
-            sqlite3_bind_int(statement.get(), 9, *match.outcome.culpritSlot);
-        }
-        Bind(statement.get(), 10, StandingsJson(match.outcome).dump());
-        sqlite3_bind_double(statement.get(), 11, match.seconds);
-        if (match.outcome.sandboxLayers) {
-            Bind(statement.get(), 12, LayersText(*match.outcome.sandboxLayers));
-        }
-        sqlite3_bind_int(statement.get(), 13, match.settings.disqualifyOnFault ? 1 : 0);
-        Done(db_, statement.get());
+        StoreInTransaction(match);
         Execute("COMMIT");
     } catch (const DatabaseError &) {
         Execute("ROLLBACK");
         throw;
     }
+}
+
+void ResultsDb::StoreInTransaction(const MatchRecord &match) {
+    const Statement colony =
+        Prepare(db_, "INSERT INTO colonies (sha256, file, name) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT (sha256, file) DO UPDATE SET name = excluded.name "
+                     "WHERE excluded.name <> ''");
+    for (size_t slot = 0; slot < match.lineup.size(); ++slot) {
+        sqlite3_reset(colony.get());
+        Bind(colony.get(), 1, match.lineup[slot].sha256);
+        Bind(colony.get(), 2, match.lineup[slot].file);
+        Bind(colony.get(), 3,
+             slot < match.outcome.slots.size() ? match.outcome.slots[slot].name : "");
+        Done(db_, colony.get());
+    }
+    const Statement statement = Prepare(
+        db_, "INSERT INTO matches (seed, frames, call_timeout_ms, lineup, files, command, "
+             "status, reason, culprit_slot, standings, seconds, sandbox, fault_rule) "
+             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) "
+             "ON CONFLICT (seed, frames, call_timeout_ms, fault_rule, lineup) DO UPDATE SET "
+             "files = excluded.files, command = excluded.command, status = excluded.status, "
+             "reason = excluded.reason, culprit_slot = excluded.culprit_slot, "
+             "standings = excluded.standings, seconds = excluded.seconds, "
+             "sandbox = excluded.sandbox, stored_at = CURRENT_TIMESTAMP, claimed_by = NULL, "
+             "claim_host = NULL, claimed_at = NULL");
+    Bind(statement.get(), 1, std::to_string(match.seed));
+    sqlite3_bind_int(statement.get(), 2, match.settings.frames);
+    sqlite3_bind_int(statement.get(), 3, match.settings.callTimeoutMs.value_or(-1));
+    Bind(statement.get(), 4, LineupKey(match.lineup));
+    Bind(statement.get(), 5, FilesJson(match.lineup).dump());
+    Bind(statement.get(), 6, match.command);
+    Bind(statement.get(), 7, StatusText(match.status));
+    Bind(statement.get(), 8, match.outcome.reason);
+    if (match.outcome.culpritSlot) {
+        sqlite3_bind_int(statement.get(), 9, *match.outcome.culpritSlot);
+    }
+    Bind(statement.get(), 10, StandingsJson(match.outcome).dump());
+    sqlite3_bind_double(statement.get(), 11, match.seconds);
+    if (match.outcome.sandboxLayers) {
+        Bind(statement.get(), 12, LayersText(*match.outcome.sandboxLayers));
+    }
+    sqlite3_bind_int(statement.get(), 13, match.settings.disqualifyOnFault ? 1 : 0);
+    Done(db_, statement.get());
 }
 
 std::vector<MatchRecord> ResultsDb::AllMatches() {

@@ -55,8 +55,17 @@ class ResultsDb {
                                     const std::vector<Colony> &lineup);
     // The matches with this seed and these files (as the runner printed them).
     std::vector<MatchRecord> FindByFiles(uint64_t seed, const std::vector<std::string> &files);
-    // Inserts the match or replaces the stored one with the same identity.
+    // Inserts the match or replaces the stored one with the same identity
+    // (and its claim).
     void Store(const MatchRecord &match);
+    // Claims the match for this process before it plays it, so that another
+    // process on the same file does not: true when the match is not stored
+    // as played and no other process holds a claim on it. A claim of a
+    // process of this host that is gone is stale and taken over; one of
+    // another host is trusted.
+    bool Claim(const MatchRecord &match);
+    // Gives up this process's claims on matches it did not play.
+    void ReleaseClaims();
     std::vector<MatchRecord> AllMatches();
 
     void StoreAb(const AbRecord &test);
@@ -70,6 +79,9 @@ class ResultsDb {
     // A results file written before the fault rule was recorded: its matches
     // were played without disqualification.
     void AddFaultRuleColumn();
+    // A results file from before claims gets their columns.
+    void AddClaimColumns();
+    void StoreInTransaction(const MatchRecord &match);
     sqlite3 *db_ = nullptr;
 };
 

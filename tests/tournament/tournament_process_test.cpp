@@ -3,6 +3,8 @@
 #include "tournament_test_support.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -61,6 +63,72 @@ TEST(TournamentProcessTest, RunsStoresAndResumesWithoutPlayingAgain) {
 // Played without disqualification, where a colony that ends the match
 // process fails the match; by default it is disqualified instead and the
 // match finishes.
+// The matches "played now" in a run's closing line.
+int PlayedNow(const std::string &err) {
+    const size_t at = err.find(" played now");
+    const size_t from = err.rfind(' ', at - 1);
+    return at == std::string::npos ? -1 : std::stoi(err.substr(from + 1, at - from - 1));
+}
+
+// Two identical runs at once on one results file share the matches: each is
+// played once, by the run that claimed it, and both print the same standings.
+TEST(TournamentProcessTest, TwoRunsAtOnceOnOneFilePlayEachMatchOnce) {
+    TemporaryFolder folder;
+    std::vector<std::string> command{FORMICOR_TOURNAMENT,
+                                     "run",
+                                     "--runner",
+                                     FORMICOR_RUNNER,
+                                     "--frames",
+                                     "200",
+                                     "--seeds",
+                                     "8",
+                                     "--jobs",
+                                     "1",
+                                     "--db",
+                                     folder / "shared.sqlite",
+                                     TestColony("frame_forager"),
+                                     TestColony("idle")};
+    tournament::ChildProcesses both(300);
+    both.Start(0, command);
+    both.Start(1, command);
+    const auto first = both.WaitOne().second;
+    const auto second = both.WaitOne().second;
+    ASSERT_EQ(first.exitStatus, 0) << first.err;
+    ASSERT_EQ(second.exitStatus, 0) << second.err;
+    EXPECT_EQ(PlayedNow(first.err) + PlayedNow(second.err), 8) << first.err << second.err;
+    EXPECT_FALSE(Standings(first.out).empty());
+    EXPECT_EQ(Standings(first.out), Standings(second.out));
+    EXPECT_TRUE(Contains(first.out, "8 matches finished, 0 failed")) << first.out;
+}
+
+// A claim whose process is gone does not keep a match from being played.
+TEST(TournamentProcessTest, AStaleClaimIsTakenOver) {
+    TemporaryFolder folder;
+    const std::string db = folder / "results.sqlite";
+    const std::vector<std::string> colonies{TestColony("frame_forager"), TestColony("idle")};
+    ASSERT_EQ(RunTournamentTool(
+                  {"plan", "--frames", "20", "--seeds", "2", "--db", db, colonies[0], colonies[1]})
+                  .exitStatus,
+              0);
+    // A process that has ended holds both claims.
+    const auto gone = RunProgram({"/bin/true"});
+    ASSERT_EQ(gone.exitStatus, 0);
+    {
+        sqlite3 *handle = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        const std::string sql = "UPDATE matches SET claimed_by = " + std::to_string(gone.pid) +
+                                ", claim_host = '" + host + "'";
+        EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(handle);
+    }
+    const auto run = RunTournamentTool(
+        {"run", "--frames", "20", "--seeds", "2", "--db", db, colonies[0], colonies[1]});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_TRUE(Contains(run.err, "2 matches, 2 played now")) << run.err;
+}
+
 TEST(TournamentProcessTest, AFailedMatchIsRecordedWithItsReasonAndTheTournamentGoesOn) {
     struct Case {
         std::string colony;
