@@ -3,6 +3,7 @@
 #include "core/host/fault_guard.h"
 #include "progress_line.h"
 #include "replay/byte_stream.h"
+#include "replay/sha256.h"
 #include "replay_playback.h"
 #include "run_loop.h"
 #include "run_options.h"
@@ -72,6 +73,11 @@ Options:
   --disqualify-on-fault
                a contest rule: a colony's first fault disqualifies it (see
                Disqualification below); not with --stop-on-fault
+  --sha256 HEX the SHA-256 the next plug-in file must have, in the order of
+               the files (the first --sha256 for the first file, and so on):
+               a file whose contents differ is refused, exit status 2, and no
+               frame runs. Command lines made by formicor-tournament carry one
+               per file, so that a result is never credited to another version
   --strict     end the run before any frame when a plug-in file fails to load
                (exit status 2)
   --no-guard   call plug-ins unguarded and in this process, for a debugger or
@@ -196,7 +202,8 @@ texts are shown escaped (\n, \t, \\, \x1b, \u009b); JSON escapes them itself.
 
 Exit status: 0 after a run (also with failed loads or plug-in faults), 1 when
 the recording or the results could not be written (a full disk, say), 2 for a
-bad command line, with --strict a file that failed to load, with
+bad command line, a plug-in file whose SHA-256 is not the one --sha256
+expects, with --strict a file that failed to load, with
 --require-sandbox a layer of the sandbox that could not be set up, or a replay
 file that is damaged, truncated or not a replay, 3 for a run ended by
 --stop-on-fault, 4 when the match process ended or was stopped before the run
@@ -217,6 +224,22 @@ void PrintSummary(const formicor::cli::RunSummary &summary) {
     std::fputs(")\n", stderr);
 }
 
+// The plug-in files whose contents are not the ones --sha256 expects, each
+// named with both digests; empty when all agree.
+std::string ChangedFiles(const formicor::cli::RunOptions &options) {
+    std::string changed;
+    for (size_t k = 0; k < options.sha256.size(); ++k) {
+        const std::string &file = options.plugins[k];
+        const std::optional<formicor::Sha256Digest> digest = formicor::Sha256OfFile(file);
+        const std::string found = digest ? formicor::HexDigest(*digest) : "unreadable";
+        if (found != options.sha256[k]) {
+            changed += (changed.empty() ? "" : "; ") + file + " has SHA-256 " + found +
+                       ", not the expected " + options.sha256[k];
+        }
+    }
+    return changed;
+}
+
 int ReplayError(const std::string &file, const std::string &problem) {
     std::fprintf(stderr, "formicor-run: %s: %s\n", file.c_str(), problem.c_str());
     return kUsageError;
@@ -235,6 +258,13 @@ int main(int argc, char **argv) {
     if (options.help) {
         std::fputs(kHelp, stdout);
         return 0;
+    }
+    const std::string changed = ChangedFiles(options);
+    if (!changed.empty()) {
+        std::fprintf(stderr,
+                     "formicor-run: refused: %s (the file changed since the command was made)\n",
+                     changed.c_str());
+        return kUsageError;
     }
     formicor::SetFaultGuardEnabled(!options.noGuard);
     formicor::SetCallTimeLimit(options.callTimeout);

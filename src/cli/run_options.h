@@ -38,6 +38,9 @@ struct RunOptions {
     int32_t memoryLimitMb = match::kDefaultMemoryLimitMb;
     bool memoryLimitGiven = false;
     std::vector<std::string> plugins;
+    // --sha256: the k-th is the SHA-256 (lower-case hex) the k-th plug-in
+    // file must have, or the run is refused.
+    std::vector<std::string> sha256;
     // Whether --frames was given; a fork runs to the replay's end otherwise.
     bool framesGiven = false;
     // Whether --call-timeout or --load-timeout was given: a replay calls and

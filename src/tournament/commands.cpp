@@ -13,8 +13,10 @@
 #include "schedule.h"
 #include "tournament_summary.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace formicor::tournament {
@@ -77,6 +79,7 @@ PlayerSettings Player(const MatchOptions &options) {
     settings.match.callTimeoutMs = options.callTimeoutMs;
     settings.match.noSandbox = options.noSandbox;
     settings.match.disqualifyOnFault = !options.noDisqualify;
+    settings.retryFailed = options.retryFailed;
     return settings;
 }
 
@@ -183,6 +186,14 @@ void PrintFailures(const std::vector<MatchRecord> &matches, const CommandStreams
                      static_cast<unsigned long long>(match.seed), match.outcome.reason.c_str(),
                      culprit.c_str());
     }
+}
+
+// The planned matches that have no result.
+std::vector<MatchRecord> Unplayed(const std::vector<MatchRecord> &matches) {
+    std::vector<MatchRecord> unplayed;
+    std::copy_if(matches.begin(), matches.end(), std::back_inserter(unplayed),
+                 [](const MatchRecord &match) { return match.status == MatchStatus::kPlanned; });
+    return unplayed;
 }
 
 // Each finished match in which a colony faulted.
@@ -466,15 +477,20 @@ int ImportResults(const std::string &dbPath, const std::vector<std::string> &fil
         int skipped = 0;
         for (const std::string &file : files) {
             for (const std::string &run : SplitRuns(ReadFile(file))) {
+                const std::optional<ScriptEnding> ending = ScriptEndingIn(run);
                 const MatchOutcome parsed = ParseRunnerOutput(run, -1);
-                std::vector<MatchRecord> known = db.FindByFiles(parsed.seed, parsed.files);
                 std::optional<MatchRecord> target;
-                for (const MatchRecord &match : known) {
+                if (ending && !ending->command.empty()) {
+                    target = db.FindByCommand(ending->command);
+                }
+                for (const MatchRecord &match : target
+                                                    ? std::vector<MatchRecord>{}
+                                                    : db.FindByFiles(parsed.seed, parsed.files)) {
                     if (!target || match.settings.frames == parsed.lastFrame) {
                         target = match;
                     }
                 }
-                if (!target) {
+                if (!target && !parsed.files.empty()) {
                     target = MatchRecord{};
                     target->seed = parsed.seed;
                     target->settings.frames = parsed.lastFrame;
@@ -493,12 +509,17 @@ int ImportResults(const std::string &dbPath, const std::vector<std::string> &fil
                         continue;
                     }
                 }
-                if (parsed.files.empty() || target->settings.frames <= 0) {
+                if (!target || target->settings.frames <= 0) {
                     Say(streams, file + ": not the output of formicor-run --json; left out");
                     ++skipped;
                     continue;
                 }
-                target->outcome = ParseRunnerOutput(run, target->settings.frames);
+                // The script's closing line tells how the runner ended, so a
+                // runner that failed is recorded as a failed match.
+                target->outcome = ending
+                                      ? OutcomeOfProcess(ProcessOfExitStatus(ending->status, run),
+                                                         target->settings.frames, 0)
+                                      : ParseRunnerOutput(run, target->settings.frames);
                 target->status =
                     target->outcome.failed ? MatchStatus::kFailed : MatchStatus::kFinished;
                 db.Store(*target);
@@ -507,6 +528,11 @@ int ImportResults(const std::string &dbPath, const std::vector<std::string> &fil
         }
         Say(streams, std::to_string(imported) + " matches imported into " + dbPath +
                          (skipped > 0 ? ", " + std::to_string(skipped) + " left out" : ""));
+        const size_t unplayed = Unplayed(db.AllMatches()).size();
+        if (unplayed > 0) {
+            Say(streams, "warning: " + std::to_string(unplayed) +
+                             " planned matches have no output yet (report lists them)");
+        }
         return skipped > 0 ? kFailed : 0;
     });
 }
@@ -521,9 +547,16 @@ int ReportResults(const std::string &dbPath, const std::string &report,
         std::vector<MatchRecord> matches = db.AllMatches();
         const TournamentSummary summary = Summarise(ColoniesIn(matches), matches);
         std::fputs(StandingsText(summary).c_str(), streams.out);
-        std::fprintf(streams.out, "%d matches finished, %d failed\n", summary.finished,
-                     summary.failed);
+        const std::vector<MatchRecord> unplayed = Unplayed(matches);
+        std::fprintf(
+            streams.out, "%d matches finished, %d failed%s\n", summary.finished, summary.failed,
+            unplayed.empty() ? ""
+                             : (", " + std::to_string(unplayed.size()) + " not played").c_str());
         PrintFailures(matches, streams);
+        for (const MatchRecord &match : unplayed) {
+            std::fprintf(streams.out, "not played: seed %llu: %s\n",
+                         static_cast<unsigned long long>(match.seed), match.command.c_str());
+        }
         PrintFaults(matches, streams);
         PrintSandbox(matches, streams);
         std::vector<AbSection> sections;

@@ -22,6 +22,8 @@ struct MatchOptions {
     bool noSandbox = false;
     // Matches are played without --disqualify-on-fault.
     bool noDisqualify = false;
+    // Matches stored as failed are played again.
+    bool retryFailed = false;
     std::string report; // HTML file; empty: none
     std::string runner; // formicor-run
 };

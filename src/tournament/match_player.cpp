@@ -27,11 +27,7 @@ MatchPlayer::MatchPlayer(ResultsDb &db, PlayerSettings settings)
     : db_(db), settings_(std::move(settings)) {}
 
 std::vector<std::string> MatchPlayer::Command(const MatchOrder &order) const {
-    std::vector<std::string> files;
-    for (const Colony &colony : order.lineup) {
-        files.push_back(colony.file);
-    }
-    return RunnerArguments(settings_.runner, settings_.match, order.seed, files);
+    return RunnerArguments(settings_.runner, settings_.match, order.seed, order.lineup);
 }
 
 void MatchPlayer::Play(const std::vector<MatchOrder> &orders, const Report &report,
@@ -56,11 +52,13 @@ void MatchPlayer::Play(const std::vector<MatchOrder> &orders, const Report &repo
         const MatchOrder &order = orders[index];
         const std::optional<MatchRecord> stored =
             db_.Find(order.seed, settings_.match, order.lineup);
-        if (stored && stored->status != MatchStatus::kPlanned) {
+        const bool again =
+            settings_.retryFailed && stored && stored->status == MatchStatus::kFailed;
+        if (stored && stored->status != MatchStatus::kPlanned && !again) {
             report(index, *stored, false);
             return true;
         }
-        if (!db_.Claim(planned(index))) {
+        if (!db_.Claim(planned(index), settings_.retryFailed)) {
             return false;
         }
         children.Start(index, Command(order));

@@ -20,6 +20,8 @@ struct PlayerSettings {
     MatchSettings match;
     int jobs = 1;
     double matchTimeoutSeconds = 600;
+    // Matches stored as failed are played again (and replaced).
+    bool retryFailed = false;
 };
 
 // SIGINT or SIGTERM stopped the matches being played: the runners were

@@ -285,7 +285,7 @@ bool ClaimHolds(sqlite3_stmt *statement, int pidColumn, int hostColumn) {
 
 } // namespace
 
-bool ResultsDb::Claim(const MatchRecord &match) {
+bool ResultsDb::Claim(const MatchRecord &match, bool replaceFailed) {
     Execute("BEGIN IMMEDIATE");
     try {
         const Statement current = Prepare(
@@ -297,8 +297,11 @@ bool ResultsDb::Claim(const MatchRecord &match) {
         sqlite3_bind_int(current.get(), 4, match.settings.disqualifyOnFault ? 1 : 0);
         Bind(current.get(), 5, LineupKey(match.lineup));
         const bool known = sqlite3_step(current.get()) == SQLITE_ROW;
-        if (known && (StatusOf(ColumnText(current.get(), 0)) != MatchStatus::kPlanned ||
-                      ClaimHolds(current.get(), 1, 2))) {
+        const MatchStatus status =
+            known ? StatusOf(ColumnText(current.get(), 0)) : MatchStatus::kPlanned;
+        const bool open =
+            status == MatchStatus::kPlanned || (replaceFailed && status == MatchStatus::kFailed);
+        if (known && (!open || ClaimHolds(current.get(), 1, 2))) {
             Execute("COMMIT");
             return false;
         }
@@ -391,6 +394,16 @@ std::vector<MatchRecord> ResultsDb::FindByFiles(uint64_t seed,
         matches.push_back(ReadMatch(statement.get()));
     }
     return matches;
+}
+
+std::optional<MatchRecord> ResultsDb::FindByCommand(const std::string &command) {
+    const Statement statement = Prepare(
+        db_, (std::string(kMatchColumns) + " WHERE command = ?1 ORDER BY id LIMIT 1").c_str());
+    Bind(statement.get(), 1, command);
+    if (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        return ReadMatch(statement.get());
+    }
+    return std::nullopt;
 }
 
 void ResultsDb::Store(const MatchRecord &match) {

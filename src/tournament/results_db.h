@@ -55,15 +55,18 @@ class ResultsDb {
                                     const std::vector<Colony> &lineup);
     // The matches with this seed and these files (as the runner printed them).
     std::vector<MatchRecord> FindByFiles(uint64_t seed, const std::vector<std::string> &files);
+    // The match a planned command line plays, if one is stored.
+    std::optional<MatchRecord> FindByCommand(const std::string &command);
     // Inserts the match or replaces the stored one with the same identity
     // (and its claim).
     void Store(const MatchRecord &match);
     // Claims the match for this process before it plays it, so that another
     // process on the same file does not: true when the match is not stored
-    // as played and no other process holds a claim on it. A claim of a
+    // as played (or stored as failed, with replaceFailed) and no other
+    // process holds a claim on it. A claim of a
     // process of this host that is gone is stale and taken over; one of
     // another host is trusted.
-    bool Claim(const MatchRecord &match);
+    bool Claim(const MatchRecord &match, bool replaceFailed = false);
     // Gives up this process's claims on matches it did not play.
     void ReleaseClaims();
     std::vector<MatchRecord> AllMatches();

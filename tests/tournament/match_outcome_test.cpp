@@ -123,16 +123,23 @@ TEST(MatchScoreTest, PlacesByCountThenEnergyWithExtinctionLast) {
 TEST(RunnerCommandTest, CommandLinesQuoteWhatAShellWouldSplit) {
     MatchSettings settings;
     settings.frames = 500;
-    const auto arguments =
-        RunnerArguments("/opt/f/formicor-run", settings, 42, {"/c/a b.so", "/c/it's.so"});
+    const auto arguments = RunnerArguments("/opt/f/formicor-run", settings, 42,
+                                           {{"/c/a b.so", ""}, {"/c/it's.so", ""}});
     EXPECT_EQ(ShellLine(arguments),
               "/opt/f/formicor-run --json --frames 500 --every 5 --seed 42 -- '/c/a b.so' "
               "'/c/it'\\''s.so'");
     settings.callTimeoutMs = 100;
     EXPECT_EQ(RunnerArguments("r", settings, 1, {})[8], "--call-timeout");
     settings.noSandbox = true;
-    EXPECT_EQ(ShellLine(RunnerArguments("r", settings, 1, {"a.so"})),
+    EXPECT_EQ(ShellLine(RunnerArguments("r", settings, 1, {{"a.so", ""}})),
               "r --json --frames 500 --every 5 --seed 1 --call-timeout 100 --no-sandbox -- a.so");
+    settings.disqualifyOnFault = true;
+    const std::string digest(64, 'e');
+    const std::string other(64, '0');
+    EXPECT_EQ(ShellLine(RunnerArguments("r", settings, 1, {{"a.so", digest}, {"b.so", other}})),
+              "r --json --frames 500 --every 5 --seed 1 --call-timeout 100 --no-sandbox "
+              "--disqualify-on-fault --sha256 " +
+                  digest + " --sha256 " + other + " -- a.so b.so");
 }
 
 } // namespace

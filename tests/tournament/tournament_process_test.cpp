@@ -303,28 +303,83 @@ TEST(TournamentProcessTest, APlanRunThroughGnuParallelAndImportedRatesLikeRun) {
 }
 
 // The array script as Slurm would start it: one task per line of the plan,
-// the task's number in SLURM_ARRAY_TASK_ID.
-TEST(TournamentProcessTest, TheSlurmArrayScriptPlaysOneLineOfThePlanPerTask) {
+// the task's number in SLURM_ARRAY_TASK_ID. The colony file changes between
+// the tasks, so the runner of the second refuses it: the task still leaves
+// its file, import records the match as failed, and once the file is back
+// --retry-failed plays it.
+TEST(TournamentProcessTest, TheSlurmArrayScriptKeepsFailuresAndImportRecordsThem) {
     TemporaryFolder folder;
-    const auto plan =
-        RunTournamentTool({"plan", "--frames", "30", "--seeds", "2", "--db", folder / "plan.sqlite",
-                           TestColony("frame_forager"), TestColony("idle")});
-    ASSERT_EQ(plan.exitStatus, 0) << plan.err;
-    WriteText(folder / "matches.txt", plan.out);
-    for (const char *task : {"1", "2", "3"}) {
-        const auto result =
-            RunProgram({"/usr/bin/env", std::string("SLURM_ARRAY_TASK_ID=") + task, "/bin/sh",
-                        FORMICOR_SLURM_SCRIPT, folder / "matches.txt", folder / "results"});
-        EXPECT_EQ(result.exitStatus, std::string(task) == "3" ? 1 : 0) << task << result.err;
-    }
+    const std::string colony = folder / "colony.so";
+    std::filesystem::copy_file(TestColony("frame_forager"), colony);
+    const std::string db = folder / "plan.sqlite";
+    const std::vector<std::string> match{"--frames", "30", "--seeds", "2",
+                                         "--db",     db,   colony,    TestColony("idle")};
+    std::vector<std::string> plan{"plan"};
+    plan.insert(plan.end(), match.begin(), match.end());
+    const auto planned = RunTournamentTool(plan);
+    ASSERT_EQ(planned.exitStatus, 0) << planned.err;
+    EXPECT_TRUE(Contains(planned.out, " --sha256 ")) << planned.out;
+    WriteText(folder / "matches.txt", planned.out);
+    auto task = [&](const char *number) {
+        return RunProgram({"/usr/bin/env", std::string("SLURM_ARRAY_TASK_ID=") + number, "/bin/sh",
+                           FORMICOR_SLURM_SCRIPT, folder / "matches.txt", folder / "results"});
+    };
+    EXPECT_EQ(task("1").exitStatus, 0);
+    std::filesystem::copy_file(TestColony("idle"), colony,
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(task("2").exitStatus, 2);
+    EXPECT_EQ(task("3").exitStatus, 1);
     EXPECT_TRUE(std::filesystem::exists(folder / "results/2.jsonl"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "results/2.jsonl.part"));
     EXPECT_FALSE(std::filesystem::exists(folder / "results/3.jsonl"));
-    const auto imported =
-        RunTournamentTool({"import", "--db", folder / "plan.sqlite", folder / "results/1.jsonl",
-                           folder / "results/2.jsonl"});
-    EXPECT_TRUE(Contains(imported.err, "2 matches imported")) << imported.err;
-    const auto report = RunTournamentTool({"report", "--db", folder / "plan.sqlite"});
-    EXPECT_TRUE(Contains(report.out, "2 matches finished, 0 failed")) << report.out;
+
+    const auto first = RunTournamentTool({"import", "--db", db, folder / "results/1.jsonl"});
+    EXPECT_TRUE(Contains(first.err, "1 matches imported")) << first.err;
+    EXPECT_TRUE(Contains(first.err, "warning: 1 planned matches have no output yet")) << first.err;
+    const auto waiting = RunTournamentTool({"report", "--db", db});
+    EXPECT_TRUE(Contains(waiting.out, "1 matches finished, 0 failed, 1 not played")) << waiting.out;
+    EXPECT_TRUE(Contains(waiting.out, "not played: seed ")) << waiting.out;
+
+    const auto second = RunTournamentTool({"import", "--db", db, folder / "results/2.jsonl"});
+    EXPECT_TRUE(Contains(second.err, "1 matches imported")) << second.err;
+    EXPECT_FALSE(Contains(second.err, "warning")) << second.err;
+    const auto report = RunTournamentTool({"report", "--db", db});
+    EXPECT_TRUE(Contains(report.out, "1 matches finished, 1 failed\n")) << report.out;
+    EXPECT_TRUE(Contains(report.out, "the runner exited with status 2")) << report.out;
+
+    std::filesystem::copy_file(TestColony("frame_forager"), colony,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::string> rerun{"run"};
+    rerun.insert(rerun.end(), match.begin(), match.end());
+    const auto kept = RunTournamentTool(rerun);
+    EXPECT_TRUE(Contains(kept.err, "2 matches, 0 played now")) << kept.err;
+    rerun.insert(rerun.begin() + 1, "--retry-failed");
+    const auto retried = RunTournamentTool(rerun);
+    ASSERT_EQ(retried.exitStatus, 0) << retried.err;
+    EXPECT_TRUE(Contains(retried.err, "2 matches, 1 played now")) << retried.err;
+    EXPECT_TRUE(Contains(retried.out, "2 matches finished, 0 failed")) << retried.out;
+}
+
+// A failure that a colony causes fails again when retried.
+TEST(TournamentProcessTest, ARetriedFaultFailsAgain) {
+    TemporaryFolder folder;
+    const std::vector<std::string> command{"run",
+                                           "--no-disqualify",
+                                           "--frames",
+                                           "20",
+                                           "--seeds",
+                                           "1",
+                                           "--db",
+                                           folder / "r.sqlite",
+                                           TestColony("idle"),
+                                           TestColony("fault_exit")};
+    const auto first = RunTournamentTool(command);
+    EXPECT_TRUE(Contains(first.out, "0 matches finished, 1 failed")) << first.out;
+    std::vector<std::string> again = command;
+    again.insert(again.begin() + 1, "--retry-failed");
+    const auto retried = RunTournamentTool(again);
+    EXPECT_TRUE(Contains(retried.err, "1 matches, 1 played now")) << retried.err;
+    EXPECT_TRUE(Contains(retried.out, "0 matches finished, 1 failed")) << retried.out;
 }
 
 TEST(TournamentProcessTest, AnIdenticalCopyIsNotFoundStronger) {
