@@ -78,6 +78,12 @@ Options:
                a file whose contents differ is refused, exit status 2, and no
                frame runs. Command lines made by formicor-tournament carry one
                per file, so that a result is never credited to another version
+  --stop-when-decided
+               end the run, with the standings of that frame marked final,
+               at the first frame after which the colonies' places can no
+               longer change: of two or more colonies at most one is neither
+               disqualified nor without ants and eggs (and no two colonies
+               disqualified at the same frame both have some left)
   --strict     end the run before any frame when a plug-in file fails to load
                (exit status 2)
   --no-guard   call plug-ins unguarded and in this process, for a debugger or
@@ -111,8 +117,10 @@ Standard output, --json: one object per line.
     "fights_won": W, "fights_lost": X}, ...]}
   {"frame": F, "fault": "..."}     a plug-in fault; frame 0 while loading
 With --disqualify-on-fault, a disqualified colony's record also holds
-"disqualified": F (the frame) and "fault": "..." (the fault that did it), and
-standings that end the run early (see below) add "final": true.
+"disqualified": F (the frame) and "fault": "..." (the fault that did it).
+Standings that end the run before its last frame (--stop-when-decided, or a
+match process that ends under --disqualify-on-fault, see below) add
+"final": true.
 A colony's record also counts what happened to it since the arena was built:
 eggs hatched (born) and eggs that could not hatch (eggs_lost), ants that
 starved, ants killed by other ants or hatching eggs, fights won and lost.

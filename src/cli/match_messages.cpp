@@ -24,6 +24,7 @@ enum class Told : uint8_t {
     FrameRecorded,
     Ended,
     Tally,
+    FinalStandings,
 };
 
 void WriteOptional(ByteWriter &out, const std::optional<std::string> &text) {
@@ -120,6 +121,7 @@ std::vector<uint8_t> EncodeStart(const StartCommand &command) {
     WriteOptional(out, options.from);
     out.I32(options.at.value_or(0));
     out.U8(options.disqualifyOnFault ? 1 : 0);
+    out.U8(options.stopWhenDecided ? 1 : 0);
     return out.Take();
 }
 
@@ -157,6 +159,7 @@ StartCommand DecodeStart(std::span<const uint8_t> bytes) {
         options.at = at;
     }
     options.disqualifyOnFault = in.U8() != 0;
+    options.stopWhenDecided = in.U8() != 0;
     return command;
 }
 
@@ -184,6 +187,12 @@ void StreamedReport::LogLine(int32_t frame, std::string_view line) {
 
 void StreamedReport::Standings(int32_t frame, const std::vector<ColonyStanding> &colonies) {
     ByteWriter out = Start(Told::Standings);
+    WriteStandings(out, frame, colonies);
+    Queue(out);
+}
+
+void StreamedReport::FinalStandings(int32_t frame, const std::vector<ColonyStanding> &colonies) {
+    ByteWriter out = Start(Told::FinalStandings);
     WriteStandings(out, frame, colonies);
     Queue(out);
 }
@@ -270,6 +279,11 @@ void TellReport(std::span<const uint8_t> message, RunReport &report) {
     case Told::Standings: {
         const int32_t frame = in.I32();
         report.Standings(frame, ReadStandings(in));
+        break;
+    }
+    case Told::FinalStandings: {
+        const int32_t frame = in.I32();
+        report.FinalStandings(frame, ReadStandings(in));
         break;
     }
     case Told::Tally: {

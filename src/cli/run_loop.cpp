@@ -106,7 +106,7 @@ class Run : public EventLogListener {
         StartRecording(entries);
         for (int64_t frame = first; frame <= options_.frames; ++frame) {
             if (!Frame(static_cast<int32_t>(frame))) {
-                return RunEnd::StoppedOnFault;
+                return decided_ ? RunEnd::Completed : RunEnd::StoppedOnFault;
             }
         }
         return RunEnd::Completed;
@@ -149,11 +149,45 @@ class Run : public EventLogListener {
         if (options_.disqualifyOnFault) {
             report_.Tally(frame, Standings());
         }
-        if (due) {
+        decided_ = options_.stopWhenDecided && frame < options_.frames && Decided();
+        if (decided_) {
+            Message("the places cannot change after frame " + std::to_string(frame) +
+                    "; --stop-when-decided ends the run here");
+            report_.FinalStandings(frame, Standings());
+        } else if (due) {
             report_.Standings(frame, Standings());
         }
         report_.FrameDone(frame, report.AntSteps);
-        return !stop;
+        return !stop && !decided_;
+    }
+
+    // Whether no colony's place can change any more: of two or more colonies
+    // at most one is neither disqualified nor without ants and eggs (a colony
+    // with nothing left never comes back), and no two colonies disqualified
+    // at the same frame both still have some (their counts would decide).
+    bool Decided() const {
+        int colonies = 0;
+        int contending = 0;
+        for (TeamId team = 0; team < kTeamCount; ++team) {
+            if (!arena_.Colonies()[team].IsLoaded()) {
+                continue;
+            }
+            ++colonies;
+            const int32_t out = arena_.DisqualifiedAt[team];
+            if (lastTotals_[team].Count <= 0) {
+                continue;
+            }
+            if (out == 0) {
+                ++contending;
+                continue;
+            }
+            for (TeamId other = 0; other < team; ++other) {
+                if (arena_.DisqualifiedAt[other] == out && lastTotals_[other].Count > 0) {
+                    return false;
+                }
+            }
+        }
+        return colonies >= 2 && contending <= 1;
     }
 
     std::vector<ColonyStanding> Standings() const {
@@ -234,6 +268,8 @@ class Run : public EventLogListener {
     const ForkStart *fork_;
     std::optional<replay::ArenaRecorder> recorder_;
     std::vector<std::string> loadFaults_;
+    // --stop-when-decided ended the run after the last frame.
+    bool decided_ = false;
     // The fault that disqualified each team, with --disqualify-on-fault.
     std::array<std::string, kTeamCount> faults_;
     // The totals of the last frame that completed; a faulted frame has none.

@@ -67,8 +67,9 @@ std::string CheckReplayOptions(const RunOptions &options) {
         if (!options.plugins.empty() || options.record || options.from || options.at ||
             options.seed || options.framesGiven || options.callTimeoutGiven ||
             options.loadTimeoutGiven || options.stopOnFault || options.disqualifyOnFault ||
-            options.strict || options.noGuard || !options.sha256.empty() || options.noSandbox ||
-            options.requireSandbox || options.memoryLimitGiven) {
+            options.strict || options.noGuard || !options.sha256.empty() ||
+            options.stopWhenDecided || options.noSandbox || options.requireSandbox ||
+            options.memoryLimitGiven) {
             return "--replay takes only --log, --json and --every beside its file";
         }
     } else if (options.from.has_value() != options.at.has_value()) {
@@ -120,7 +121,7 @@ class Parser {
         if (name == "--log" || name == "--json" || name == "--help" || name == "-h" ||
             name == "--stop-on-fault" || name == "--strict" || name == "--no-guard" ||
             name == "--no-sandbox" || name == "--require-sandbox" ||
-            name == "--disqualify-on-fault") {
+            name == "--disqualify-on-fault" || name == "--stop-when-decided") {
             if (attached) {
                 result_.error = name + " takes no value";
             }
@@ -130,6 +131,7 @@ class Parser {
             options.stopOnFault = options.stopOnFault || name == "--stop-on-fault";
             options.disqualifyOnFault =
                 options.disqualifyOnFault || name == "--disqualify-on-fault";
+            options.stopWhenDecided = options.stopWhenDecided || name == "--stop-when-decided";
             options.strict = options.strict || name == "--strict";
             options.noGuard = options.noGuard || name == "--no-guard";
             options.noSandbox = options.noSandbox || name == "--no-sandbox";

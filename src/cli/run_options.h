@@ -27,6 +27,8 @@ struct RunOptions {
     bool stopOnFault = false;
     // A colony's first fault disqualifies it; the match goes on without it.
     bool disqualifyOnFault = false;
+    // End the run as soon as the colonies' places can no longer change.
+    bool stopWhenDecided = false;
     // A file that fails to load ends the run before any frame (exit status 2).
     bool strict = false;
     // Plug-in calls run unguarded: faults reach the process (for debuggers).

@@ -46,9 +46,10 @@ class RunOutput {
     virtual void LogLine(int32_t frame, std::string_view line) = 0;
     virtual void Standings(int32_t frame, const std::vector<ColonyStanding> &colonies) = 0;
     virtual void Fault(int32_t frame, std::string_view message) = 0;
-    // With --disqualify-on-fault, standings that end the run before its last
-    // frame: the match process ended in a colony's call, that colony is
-    // disqualified and the others are ranked as they stood.
+    // Standings that end the run before its last frame: with
+    // --stop-when-decided once the places can no longer change; with
+    // --disqualify-on-fault when the match process ended in a colony's call,
+    // that colony is disqualified and the others are ranked as they stood.
     virtual void FinalStandings(int32_t frame, const std::vector<ColonyStanding> &colonies) {
         Standings(frame, colonies);
     }

@@ -32,6 +32,12 @@ void RunPrinter::Standings(int32_t frame, const std::vector<ColonyStanding> &col
     AfterOutput();
 }
 
+void RunPrinter::FinalStandings(int32_t frame, const std::vector<ColonyStanding> &colonies) {
+    BeforeOutput();
+    output_.FinalStandings(frame, colonies);
+    AfterOutput();
+}
+
 void RunPrinter::Tally(int32_t, const std::vector<ColonyStanding> &colonies) {
     tally_ = colonies;
 }

@@ -80,6 +80,7 @@ PlayerSettings Player(const MatchOptions &options) {
     settings.match.noSandbox = options.noSandbox;
     settings.match.disqualifyOnFault = !options.noDisqualify;
     settings.retryFailed = options.retryFailed;
+    settings.match.stopWhenDecided = options.stopWhenDecided;
     return settings;
 }
 

@@ -24,6 +24,8 @@ struct MatchOptions {
     bool noDisqualify = false;
     // Matches stored as failed are played again.
     bool retryFailed = false;
+    // Matches end once their places can no longer change.
+    bool stopWhenDecided = false;
     std::string report; // HTML file; empty: none
     std::string runner; // formicor-run
 };

@@ -41,6 +41,10 @@ void AddMatchOptions(CLI::App &command, MatchOptions &options, bool playing) {
                      "play without the runner's --disqualify-on-fault: a fault then only ends "
                      "its frame, as in the window, instead of putting the colony out of the "
                      "match, ranked last");
+    command.add_flag("--stop-when-decided", options.stopWhenDecided,
+                     "end each match once its places can no longer change (the runner's "
+                     "--stop-when-decided): the same places, sooner; the population chart "
+                     "ends there");
     command.add_option("--runner", options.runner, "the formicor-run to use")
         ->capture_default_str();
     if (playing) {

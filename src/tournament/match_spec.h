@@ -24,6 +24,10 @@ struct MatchSettings {
     // The runner's --no-sandbox. Not part of what a result is stored under:
     // the sandbox never changes how a match plays.
     bool noSandbox = false;
+    // The runner's --stop-when-decided: a match ends once its places can no
+    // longer change, which gives the same places sooner; not part of what a
+    // result is stored under either.
+    bool stopWhenDecided = false;
 };
 
 // One match: colonies by index into the tournament's list, in slot order.

@@ -48,6 +48,9 @@ std::vector<std::string> RunnerArguments(const std::string &runner, const MatchS
     if (settings.disqualifyOnFault) {
         arguments.push_back("--disqualify-on-fault");
     }
+    if (settings.stopWhenDecided) {
+        arguments.push_back("--stop-when-decided");
+    }
     // The runner pairs the k-th digest with the k-th file: all or none.
     const bool digests = std::all_of(lineup.begin(), lineup.end(),
                                      [](const Colony &colony) { return !colony.sha256.empty(); });

@@ -133,6 +133,42 @@ INSTANTIATE_TEST_SUITE_P(Colonies, RunnerDisqualificationTest, testing::ValuesIn
                              return name;
                          });
 
+// --stop-when-decided: once the Asserter is out and only the forager is left
+// in contention, the run ends with final standings that rank them as the
+// whole run does; two idle colonies are never decided, nor is one alone.
+TEST(RunnerStopWhenDecidedTest, EndsWhenThePlacesCanNoLongerChange) {
+    const std::vector<std::string> options = {
+        "--json", "--disqualify-on-fault", "--frames", "60", "--seed", "4"};
+    auto run = [&](std::vector<std::string> more) {
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        const RunnerResult result = RunRunner(arguments);
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        return With(Objects(result.out), "colonies");
+    };
+    const auto whole = run({"frame_forager.so", "runner_abort.so"});
+    const auto decided = run({"--stop-when-decided", "frame_forager.so", "runner_abort.so"});
+    ASSERT_EQ(whole.size(), 1U);
+    ASSERT_EQ(decided.size(), 1U);
+    EXPECT_EQ(decided[0]["frame"], 3);
+    EXPECT_EQ(decided[0]["final"], true);
+    EXPECT_EQ(whole[0]["frame"], 60);
+    for (const auto *standings : {&whole[0], &decided[0]}) {
+        EXPECT_FALSE((*standings)["colonies"][0].contains("disqualified"));
+        EXPECT_EQ((*standings)["colonies"][1]["disqualified"], 3);
+        EXPECT_GT((*standings)["colonies"][0]["count"], 0);
+    }
+    for (const std::vector<std::string> &colonies :
+         {std::vector<std::string>{"idle.so", "idle.so"}, std::vector<std::string>{"idle.so"}}) {
+        std::vector<std::string> arguments{"--stop-when-decided"};
+        arguments.insert(arguments.end(), colonies.begin(), colonies.end());
+        const auto undecided = run(arguments);
+        ASSERT_EQ(undecided.size(), 1U);
+        EXPECT_EQ(undecided[0]["frame"], 60);
+        EXPECT_FALSE(undecided[0].contains("final"));
+    }
+}
+
 TEST(RunnerDisqualificationOptionTest, GoesWithNeitherStopOnFaultNorAReplay) {
     for (const std::vector<std::string> &arguments :
          {std::vector<std::string>{"--disqualify-on-fault", "--stop-on-fault", "idle.so"},

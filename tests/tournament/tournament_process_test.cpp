@@ -247,6 +247,33 @@ TEST(TournamentProcessTest, AFaultingColonyIsDisqualifiedAndRankedLast) {
     }
 }
 
+// Matches that stop once decided give the standings of matches played to
+// the end.
+TEST(TournamentProcessTest, MatchesStoppedWhenDecidedRankAsWholeOnes) {
+    TemporaryFolder folder;
+    std::vector<std::string> command{"run",
+                                     "--frames",
+                                     "60",
+                                     "--seeds",
+                                     "3",
+                                     "--db",
+                                     folder / "whole.sqlite",
+                                     TestColony("frame_forager"),
+                                     TestColony("runner_abort")};
+    const auto whole = RunTournamentTool(command);
+    command[6] = folder / "decided.sqlite";
+    command.insert(command.begin() + 1, "--stop-when-decided");
+    const auto decided = RunTournamentTool(command);
+    ASSERT_EQ(decided.exitStatus, 0) << decided.err;
+    EXPECT_FALSE(Standings(whole.out).empty());
+    EXPECT_EQ(Standings(decided.out), Standings(whole.out));
+    EXPECT_TRUE(Contains(decided.out, "3 matches finished, 0 failed")) << decided.out;
+    ResultsDb results(folder / "decided.sqlite");
+    for (const auto &match : results.AllMatches()) {
+        EXPECT_EQ(match.outcome.lastFrame, 3) << match.seed;
+    }
+}
+
 // A side whose colony faults loses its games, so the test decides against
 // it, whichever side it is. --elo1 40: between the default hypotheses, 10
 // Elo apart, even pairs that all go one way take about a hundred.
