@@ -162,8 +162,16 @@ std::vector<MatchOrder> TournamentOrders(const RunCommandOptions &options,
         throw CommandError(kUsage, "--group-size must be from 2 to 12");
     }
     std::vector<MatchOrder> orders;
-    for (const MatchSpec &spec : TournamentSchedule(static_cast<int>(colonies.size()),
-                                                    Seeds(options.match, 100), options.groupSize)) {
+    // By default 100 seeds, rounded up to whole balanced blocks.
+    const int block = SlotBlock(static_cast<int>(colonies.size()), options.groupSize);
+    const std::vector<uint64_t> seeds = Seeds(options.match, (100 + block - 1) / block * block);
+    const std::string warning =
+        SlotBalanceWarning(static_cast<int>(colonies.size()), seeds.size(), options.groupSize);
+    if (!warning.empty()) {
+        std::fprintf(stderr, "formicor-tournament: warning: %s\n", warning.c_str());
+    }
+    for (const MatchSpec &spec :
+         TournamentSchedule(static_cast<int>(colonies.size()), seeds, options.groupSize)) {
         MatchOrder order{spec.seed, {}};
         for (const int member : spec.lineup) {
             order.lineup.push_back(colonies[member]);

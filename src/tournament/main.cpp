@@ -79,12 +79,16 @@ int main(int argc, char **argv) {
 
     RunCommandOptions run{defaults, {}, 12};
     CLI::App *runCommand = app.add_subcommand(
-        "run", "A tournament of 2 or more colonies over many seeds. The slot order rotates "
-               "from seed to seed so that every colony holds every slot equally often; more "
-               "colonies than the group size play in balanced groups. A match ranks the "
+        "run", "A tournament of 2 or more colonies over many seeds. The slot order changes "
+               "from seed to seed so that every colony holds every slot equally often and, for "
+               "2, 3, 4, 5, 7, 8, 9 or 11 colonies, every pair of colonies meets in every pair "
+               "of slots equally often over a block of n(n-1) seeds (a warning says when the "
+               "seeds leave the slots unbalanced); more colonies than the group size play in "
+               "balanced groups. A match ranks the "
                "colonies by ants and eggs at the last frame, then energy; a colony that died "
                "out ranks below the living, a later extinction above an earlier. Ratings: "
-               "Bradley-Terry on the Elo scale with 95% intervals. Seeds default to 1..100. "
+               "Bradley-Terry on the Elo scale with 95% intervals. Seeds default to 1..100, "
+               "rounded up to whole balanced blocks. "
                "A colony's first fault disqualifies it (the runner's --disqualify-on-fault): it "
                "ranks below every colony that was not, a later disqualification above an "
                "earlier.");
