@@ -81,6 +81,15 @@ PlayerSettings Player(const MatchOptions &options) {
     settings.match.disqualifyOnFault = !options.noDisqualify;
     settings.retryFailed = options.retryFailed;
     settings.match.stopWhenDecided = options.stopWhenDecided;
+    if (!options.recordDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.recordDir, error);
+        if (!std::filesystem::is_directory(options.recordDir, error)) {
+            throw CommandError(kUsage, "cannot make the folder " + options.recordDir);
+        }
+        settings.match.recordDir =
+            std::filesystem::absolute(options.recordDir).lexically_normal().string();
+    }
     return settings;
 }
 

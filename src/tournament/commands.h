@@ -26,6 +26,8 @@ struct MatchOptions {
     bool retryFailed = false;
     // Matches end once their places can no longer change.
     bool stopWhenDecided = false;
+    // A folder that every match records its replay into; empty: none.
+    std::string recordDir;
     std::string report; // HTML file; empty: none
     std::string runner; // formicor-run
 };

@@ -285,6 +285,10 @@ std::string MatchTable(const ReportContent &content) {
                           std::to_string(colony.faults) + "&times;</span>";
             }
         }
+        if (!match.replay.empty()) {
+            result +=
+                "<br><a class=\"replay\" href=\"file://" + Escape(match.replay) + "\">replay</a>";
+        }
         const std::string lacked = LayersLacked(match);
         if (!lacked.empty()) {
             result += "<br><span class=\"sandbox-lacking\">sandbox: " + Escape(lacked) +

@@ -57,6 +57,9 @@ void AddMatchOptions(CLI::App &command, MatchOptions &options, bool playing) {
             ->check(CLI::PositiveNumber)
             ->capture_default_str();
         command.add_option("--report", options.report, "write an HTML report to this file");
+        command.add_option("--record-dir", options.recordDir,
+                           "record every match played into a replay file in this folder (the "
+                           "runner's --record); the HTML report links each match's replay");
         command.add_flag("--retry-failed", options.retryFailed,
                          "play the matches stored as failed again (a refusal under load may "
                          "succeed now; a colony's real fault fails again)");

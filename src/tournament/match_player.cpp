@@ -44,6 +44,7 @@ void MatchPlayer::Play(const std::vector<MatchOrder> &orders, const Report &repo
         match.settings = settings_.match;
         match.lineup = order.lineup;
         match.command = ShellLine(Command(order));
+        match.replay = ReplayFile(settings_.match, order.seed, order.lineup);
         return match;
     };
     // Reports a stored match, or starts the match once this process holds

@@ -28,6 +28,9 @@ struct MatchSettings {
     // longer change, which gives the same places sooner; not part of what a
     // result is stored under either.
     bool stopWhenDecided = false;
+    // Where each match records its replay (the runner's --record); empty:
+    // none. Not part of a result's identity either.
+    std::string recordDir{};
 };
 
 // One match: colonies by index into the tournament's list, in slot order.

@@ -41,6 +41,7 @@ CREATE TABLE IF NOT EXISTS matches (
     claimed_by INTEGER,
     claim_host TEXT,
     claimed_at TEXT,
+    replay TEXT NOT NULL DEFAULT '',
     UNIQUE (seed, frames, call_timeout_ms, fault_rule, lineup));
 CREATE TABLE IF NOT EXISTS ab_tests (
     id INTEGER PRIMARY KEY,
@@ -158,6 +159,7 @@ ResultsDb::ResultsDb(const std::string &path) {
         AddSandboxColumn();
         AddFaultRuleColumn();
         AddClaimColumns();
+        AddReplayColumn();
     } catch (const DatabaseError &error) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -201,7 +203,7 @@ void Done(sqlite3 *db, sqlite3_stmt *statement) {
 
 constexpr const char *kMatchColumns =
     "SELECT seed, frames, call_timeout_ms, lineup, command, status, reason, culprit_slot, "
-    "standings, seconds, sandbox, fault_rule FROM matches";
+    "standings, seconds, sandbox, fault_rule, replay FROM matches";
 
 MatchRecord ReadMatch(sqlite3_stmt *statement) {
     MatchRecord match;
@@ -237,6 +239,7 @@ MatchRecord ReadMatch(sqlite3_stmt *statement) {
         match.outcome.sandboxLayers = LayersOfText(ColumnText(statement, 10));
     }
     match.settings.disqualifyOnFault = sqlite3_column_int(statement, 11) != 0;
+    match.replay = ColumnText(statement, 12);
     return match;
 }
 
@@ -247,6 +250,14 @@ void ResultsDb::AddSandboxColumn() {
         Prepare(db_, "SELECT 1 FROM pragma_table_info('matches') WHERE name = 'sandbox'");
     if (sqlite3_step(column.get()) != SQLITE_ROW) {
         Execute("ALTER TABLE matches ADD COLUMN sandbox TEXT");
+    }
+}
+
+void ResultsDb::AddReplayColumn() {
+    const Statement column =
+        Prepare(db_, "SELECT 1 FROM pragma_table_info('matches') WHERE name = 'replay'");
+    if (sqlite3_step(column.get()) != SQLITE_ROW) {
+        Execute("ALTER TABLE matches ADD COLUMN replay TEXT NOT NULL DEFAULT ''");
     }
 }
 
@@ -432,13 +443,14 @@ void ResultsDb::StoreInTransaction(const MatchRecord &match) {
     }
     const Statement statement = Prepare(
         db_, "INSERT INTO matches (seed, frames, call_timeout_ms, lineup, files, command, "
-             "status, reason, culprit_slot, standings, seconds, sandbox, fault_rule) "
-             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) "
+             "status, reason, culprit_slot, standings, seconds, sandbox, fault_rule, replay) "
+             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14) "
              "ON CONFLICT (seed, frames, call_timeout_ms, fault_rule, lineup) DO UPDATE SET "
              "files = excluded.files, command = excluded.command, status = excluded.status, "
              "reason = excluded.reason, culprit_slot = excluded.culprit_slot, "
              "standings = excluded.standings, seconds = excluded.seconds, "
-             "sandbox = excluded.sandbox, stored_at = CURRENT_TIMESTAMP, claimed_by = NULL, "
+             "sandbox = excluded.sandbox, replay = excluded.replay, "
+             "stored_at = CURRENT_TIMESTAMP, claimed_by = NULL, "
              "claim_host = NULL, claimed_at = NULL");
     Bind(statement.get(), 1, std::to_string(match.seed));
     sqlite3_bind_int(statement.get(), 2, match.settings.frames);
@@ -457,6 +469,7 @@ void ResultsDb::StoreInTransaction(const MatchRecord &match) {
         Bind(statement.get(), 12, LayersText(*match.outcome.sandboxLayers));
     }
     sqlite3_bind_int(statement.get(), 13, match.settings.disqualifyOnFault ? 1 : 0);
+    Bind(statement.get(), 14, match.replay);
     Done(db_, statement.get());
 }
 

@@ -25,6 +25,8 @@ struct MatchRecord {
     MatchStatus status = MatchStatus::kPlanned;
     MatchOutcome outcome;
     double seconds = 0;
+    // The replay file the match was recorded into; empty: none.
+    std::string replay;
 };
 
 // An A/B test as asked for, so that a report can decide it again.
@@ -84,6 +86,8 @@ class ResultsDb {
     void AddFaultRuleColumn();
     // A results file from before claims gets their columns.
     void AddClaimColumns();
+    // A results file from before recorded replays gets their column.
+    void AddReplayColumn();
     void StoreInTransaction(const MatchRecord &match);
     sqlite3 *db_ = nullptr;
 };

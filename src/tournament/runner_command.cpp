@@ -2,6 +2,8 @@
 
 #include "core/host/signal_text.h"
 
+#include "replay/sha256.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -51,6 +53,11 @@ std::vector<std::string> RunnerArguments(const std::string &runner, const MatchS
     if (settings.stopWhenDecided) {
         arguments.push_back("--stop-when-decided");
     }
+    const std::string replay = ReplayFile(settings, seed, lineup);
+    if (!replay.empty()) {
+        arguments.push_back("--record");
+        arguments.push_back(replay);
+    }
     // The runner pairs the k-th digest with the k-th file: all or none.
     const bool digests = std::all_of(lineup.begin(), lineup.end(),
                                      [](const Colony &colony) { return !colony.sha256.empty(); });
@@ -63,6 +70,23 @@ std::vector<std::string> RunnerArguments(const std::string &runner, const MatchS
         arguments.push_back(colony.file);
     }
     return arguments;
+}
+
+std::string ReplayFile(const MatchSettings &settings, uint64_t seed,
+                       const std::vector<Colony> &lineup) {
+    if (settings.recordDir.empty()) {
+        return {};
+    }
+    std::string identity = std::to_string(settings.frames) + " " +
+                           std::to_string(settings.callTimeoutMs.value_or(-1)) + " " +
+                           (settings.disqualifyOnFault ? "1" : "0");
+    for (const Colony &colony : lineup) {
+        identity += "\n" + colony.sha256 + " " + colony.file;
+    }
+    const std::string digest =
+        HexDigest(Sha256({reinterpret_cast<const uint8_t *>(identity.data()), identity.size()}));
+    return settings.recordDir + "/seed-" + std::to_string(seed) + "-" + digest.substr(0, 12) +
+           ".replay";
 }
 
 std::string ShellLine(const std::vector<std::string> &arguments) {

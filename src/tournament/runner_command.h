@@ -21,6 +21,12 @@ int32_t SampleInterval(int32_t frames);
 std::vector<std::string> RunnerArguments(const std::string &runner, const MatchSettings &settings,
                                          uint64_t seed, const std::vector<Colony> &lineup);
 
+// The replay file of a match when its settings name a folder for them: the
+// seed and a digest of the line-up and settings, so that no two matches share
+// one; empty without a folder.
+std::string ReplayFile(const MatchSettings &settings, uint64_t seed,
+                       const std::vector<Colony> &lineup);
+
 // The arguments as one line for a POSIX shell, each quoted where needed.
 std::string ShellLine(const std::vector<std::string> &arguments);
 

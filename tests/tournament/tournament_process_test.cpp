@@ -274,6 +274,34 @@ TEST(TournamentProcessTest, MatchesStoppedWhenDecidedRankAsWholeOnes) {
     }
 }
 
+// --record-dir: every match leaves a replay that plays back to its stored
+// result, and the report links it.
+TEST(TournamentProcessTest, EveryMatchIsRecordedAndTheReportLinksItsReplay) {
+    TemporaryFolder folder;
+    const auto result =
+        RunTournamentTool({"run", "--frames", "20", "--seeds", "2", "--db", folder / "r.sqlite",
+                           "--record-dir", folder / "replays", "--report", folder / "r.html",
+                           TestColony("frame_forager"), TestColony("idle")});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    ResultsDb results(folder / "r.sqlite");
+    const auto matches = results.AllMatches();
+    ASSERT_EQ(matches.size(), 2u);
+    const std::string html = ReadText(folder / "r.html");
+    for (const auto &match : matches) {
+        ASSERT_TRUE(std::filesystem::exists(match.replay)) << match.replay;
+        EXPECT_TRUE(Contains(html, "file://" + match.replay)) << match.replay;
+        const auto played = RunProgram({FORMICOR_RUNNER, "--replay", match.replay, "--json"});
+        ASSERT_EQ(played.exitStatus, 0) << played.err;
+        const std::string last = played.out.substr(played.out.rfind("{\"frame\": 20"));
+        for (const auto &slot : match.outcome.slots) {
+            EXPECT_TRUE(Contains(last, "\"count\": " + std::to_string(slot.count) +
+                                           ", \"energy\": " + std::to_string(slot.energy)))
+                << last;
+        }
+    }
+    EXPECT_NE(matches[0].replay, matches[1].replay);
+}
+
 // A side whose colony faults loses its games, so the test decides against
 // it, whichever side it is. --elo1 40: between the default hypotheses, 10
 // Elo apart, even pairs that all go one way take about a hundred.
