@@ -1,6 +1,10 @@
 #!/bin/sh
 # Plays the matches of a tournament plan as a Slurm job array: array task N
-# runs line N of the plan and keeps its output in results/N.jsonl.
+# runs line N of the plan and keeps its output in results/N.jsonl, followed by
+# a line {"runner_exit_status": S, "command": "LINE"} that says how the runner
+# ended (S above 128: ended by signal S - 128) and which line it ran. A task whose runner fails still leaves its
+# file, so that import records the match as failed, and the task ends with the
+# runner's status.
 #
 #   formicor-tournament plan --db results.sqlite COLONY... > matches.txt
 #   mkdir -p results
@@ -26,5 +30,10 @@ fi
 mkdir -p "$OUT"
 # Write to a temporary name first, so that an interrupted task leaves no
 # half file among the results.
-sh -c "$LINE" > "$OUT/$SLURM_ARRAY_TASK_ID.jsonl.part"
-mv "$OUT/$SLURM_ARRAY_TASK_ID.jsonl.part" "$OUT/$SLURM_ARRAY_TASK_ID.jsonl"
+PART="$OUT/$SLURM_ARRAY_TASK_ID.jsonl.part"
+STATUS=0
+sh -c "$LINE" > "$PART" || STATUS=$?
+QUOTED=$(printf '%s' "$LINE" | sed 's/\\/\\\\/g; s/"/\\"/g')
+printf '{"runner_exit_status": %d, "command": "%s"}\n' "$STATUS" "$QUOTED" >> "$PART"
+mv "$PART" "$OUT/$SLURM_ARRAY_TASK_ID.jsonl"
+exit "$STATUS"

@@ -25,6 +25,16 @@ std::string PluginObject(const PluginEntry &plugin) {
     return object + "}";
 }
 
+// Only a disqualified colony has these fields, so that runs without
+// --disqualify-on-fault print what they always printed.
+std::string Disqualification(const ColonyStanding &colony) {
+    if (colony.disqualifiedAt == 0) {
+        return {};
+    }
+    return ", \"disqualified\": " + std::to_string(colony.disqualifiedAt) +
+           ", \"fault\": " + Text(colony.fault);
+}
+
 std::string ColonyObject(const ColonyStanding &colony) {
     const ColonyStatistics &counted = colony.statistics;
     return "{\"team\": " + std::to_string(colony.team) + ", \"name\": " + Text(colony.name) +
@@ -35,7 +45,8 @@ std::string ColonyObject(const ColonyStanding &colony) {
            ", \"starved\": " + std::to_string(counted.Starved) +
            ", \"killed\": " + std::to_string(counted.Killed) +
            ", \"fights_won\": " + std::to_string(counted.FightsWon) +
-           ", \"fights_lost\": " + std::to_string(counted.FightsLost) + "}";
+           ", \"fights_lost\": " + std::to_string(counted.FightsLost) + Disqualification(colony) +
+           "}";
 }
 
 template <typename Item, typename Render>
@@ -63,6 +74,11 @@ class JsonOutput : public RunOutput {
     void Standings(int32_t frame, const std::vector<ColonyStanding> &colonies) override {
         Line("{\"frame\": " + std::to_string(frame) +
              ", \"colonies\": " + Array(colonies, ColonyObject) + "}");
+    }
+
+    void FinalStandings(int32_t frame, const std::vector<ColonyStanding> &colonies) override {
+        Line("{\"frame\": " + std::to_string(frame) +
+             ", \"colonies\": " + Array(colonies, ColonyObject) + ", \"final\": true}");
     }
 
     void Fault(int32_t frame, std::string_view message) override {

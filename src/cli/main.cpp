@@ -3,6 +3,7 @@
 #include "core/host/fault_guard.h"
 #include "progress_line.h"
 #include "replay/byte_stream.h"
+#include "replay/sha256.h"
 #include "replay_playback.h"
 #include "run_loop.h"
 #include "run_options.h"
@@ -69,6 +70,20 @@ Options:
                match stuck in loading is stopped
   --stop-on-fault
                end the run at the first plug-in fault (exit status 3)
+  --disqualify-on-fault
+               a contest rule: a colony's first fault disqualifies it (see
+               Disqualification below); not with --stop-on-fault
+  --sha256 HEX the SHA-256 the next plug-in file must have, in the order of
+               the files (the first --sha256 for the first file, and so on):
+               a file whose contents differ is refused, exit status 2, and no
+               frame runs. Command lines made by formicor-tournament carry one
+               per file, so that a result is never credited to another version
+  --stop-when-decided
+               end the run, with the standings of that frame marked final,
+               at the first frame after which the colonies' places can no
+               longer change: of two or more colonies at most one is neither
+               disqualified nor without ants and eggs (and no two colonies
+               disqualified at the same frame both have some left)
   --strict     end the run before any frame when a plug-in file fails to load
                (exit status 2)
   --no-guard   call plug-ins unguarded and in this process, for a debugger or
@@ -101,6 +116,11 @@ Standard output, --json: one object per line.
     "born": B, "eggs_lost": L, "starved": S, "killed": K,
     "fights_won": W, "fights_lost": X}, ...]}
   {"frame": F, "fault": "..."}     a plug-in fault; frame 0 while loading
+With --disqualify-on-fault, a disqualified colony's record also holds
+"disqualified": F (the frame) and "fault": "..." (the fault that did it).
+Standings that end the run before its last frame (--stop-when-decided, or a
+match process that ends under --disqualify-on-fault, see below) add
+"final": true.
 A colony's record also counts what happened to it since the arena was built:
 eggs hatched (born) and eggs that could not hatch (eggs_lost), ants that
 starved, ants killed by other ants or hatching eggs, fights won and lost.
@@ -131,6 +151,19 @@ On Windows the fault signals are the structured exceptions
 call past the time limit are no plug-in faults there but end the match
 process, and libraries are loaded in place, untried: start-up code that
 aborts, exits or hangs ends the match process too.
+
+Disqualification (--disqualify-on-fault), the rule for contests: at a
+colony's first fault of any kind the colony is out. Its slot plays from then
+on as an empty slot does (its ants call no plug-in, pay their upkeep and die
+out; its eggs hatch as usual), one log line says it is disqualified instead of
+a "No AI available" line for each of its ants, and the frame goes on with the
+next ant: the other colonies play on. The faulting ant's step ends at the
+fault. Its standings record names the frame; a tournament ranks a disqualified
+colony below every other one, a later disqualification above an earlier. When
+the match process ends inside a colony's call (see below), that colony is
+disqualified at that frame, the others keep the figures of the last frame
+done, those standings are printed as the final ones and the exit status is 0;
+a match process that ends anywhere else ends the run as without the option.
 
 The match process: the plug-ins are loaded and called only in a process of
 their own, formicor-match, which this program starts and supervises; it prints
@@ -177,7 +210,8 @@ texts are shown escaped (\n, \t, \\, \x1b, \u009b); JSON escapes them itself.
 
 Exit status: 0 after a run (also with failed loads or plug-in faults), 1 when
 the recording or the results could not be written (a full disk, say), 2 for a
-bad command line, with --strict a file that failed to load, with
+bad command line, a plug-in file whose SHA-256 is not the one --sha256
+expects, with --strict a file that failed to load, with
 --require-sandbox a layer of the sandbox that could not be set up, or a replay
 file that is damaged, truncated or not a replay, 3 for a run ended by
 --stop-on-fault, 4 when the match process ended or was stopped before the run
@@ -198,6 +232,22 @@ void PrintSummary(const formicor::cli::RunSummary &summary) {
     std::fputs(")\n", stderr);
 }
 
+// The plug-in files whose contents are not the ones --sha256 expects, each
+// named with both digests; empty when all agree.
+std::string ChangedFiles(const formicor::cli::RunOptions &options) {
+    std::string changed;
+    for (size_t k = 0; k < options.sha256.size(); ++k) {
+        const std::string &file = options.plugins[k];
+        const std::optional<formicor::Sha256Digest> digest = formicor::Sha256OfFile(file);
+        const std::string found = digest ? formicor::HexDigest(*digest) : "unreadable";
+        if (found != options.sha256[k]) {
+            changed += (changed.empty() ? "" : "; ") + file + " has SHA-256 " + found +
+                       ", not the expected " + options.sha256[k];
+        }
+    }
+    return changed;
+}
+
 int ReplayError(const std::string &file, const std::string &problem) {
     std::fprintf(stderr, "formicor-run: %s: %s\n", file.c_str(), problem.c_str());
     return kUsageError;
@@ -216,6 +266,13 @@ int main(int argc, char **argv) {
     if (options.help) {
         std::fputs(kHelp, stdout);
         return 0;
+    }
+    const std::string changed = ChangedFiles(options);
+    if (!changed.empty()) {
+        std::fprintf(stderr,
+                     "formicor-run: refused: %s (the file changed since the command was made)\n",
+                     changed.c_str());
+        return kUsageError;
     }
     formicor::SetFaultGuardEnabled(!options.noGuard);
     formicor::SetCallTimeLimit(options.callTimeout);

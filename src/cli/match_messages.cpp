@@ -23,6 +23,8 @@ enum class Told : uint8_t {
     RecordingBegun,
     FrameRecorded,
     Ended,
+    Tally,
+    FinalStandings,
 };
 
 void WriteOptional(ByteWriter &out, const std::optional<std::string> &text) {
@@ -53,6 +55,38 @@ ColonyStatistics ReadColonyStatistics(ByteReader &in) {
         *value = in.I32();
     }
     return statistics;
+}
+
+void WriteStandings(ByteWriter &out, int32_t frame, const std::vector<ColonyStanding> &colonies) {
+    out.I32(frame);
+    out.U32(static_cast<uint32_t>(colonies.size()));
+    for (const ColonyStanding &colony : colonies) {
+        out.U8(colony.team);
+        out.Text(colony.name);
+        out.I32(colony.count);
+        out.I32(colony.energy);
+        WriteColonyStatistics(out, colony.statistics);
+        out.I32(colony.disqualifiedAt);
+        out.Text(colony.fault);
+    }
+}
+
+std::vector<ColonyStanding> ReadStandings(ByteReader &in) {
+    const uint32_t count = in.U32();
+    if (count > kTeamCount) {
+        in.Fail("too many colonies");
+    }
+    std::vector<ColonyStanding> colonies(count);
+    for (ColonyStanding &colony : colonies) {
+        colony.team = in.U8();
+        colony.name = in.Text(kLongestText);
+        colony.count = in.I32();
+        colony.energy = in.I32();
+        colony.statistics = ReadColonyStatistics(in);
+        colony.disqualifiedAt = in.I32();
+        colony.fault = in.Text(kLongestText);
+    }
+    return colonies;
 }
 
 ByteWriter Start(Told kind) {
@@ -86,6 +120,8 @@ std::vector<uint8_t> EncodeStart(const StartCommand &command) {
     WriteOptional(out, options.record);
     WriteOptional(out, options.from);
     out.I32(options.at.value_or(0));
+    out.U8(options.disqualifyOnFault ? 1 : 0);
+    out.U8(options.stopWhenDecided ? 1 : 0);
     return out.Take();
 }
 
@@ -122,6 +158,8 @@ StartCommand DecodeStart(std::span<const uint8_t> bytes) {
     if (options.from) {
         options.at = at;
     }
+    options.disqualifyOnFault = in.U8() != 0;
+    options.stopWhenDecided = in.U8() != 0;
     return command;
 }
 
@@ -149,15 +187,19 @@ void StreamedReport::LogLine(int32_t frame, std::string_view line) {
 
 void StreamedReport::Standings(int32_t frame, const std::vector<ColonyStanding> &colonies) {
     ByteWriter out = Start(Told::Standings);
-    out.I32(frame);
-    out.U32(static_cast<uint32_t>(colonies.size()));
-    for (const ColonyStanding &colony : colonies) {
-        out.U8(colony.team);
-        out.Text(colony.name);
-        out.I32(colony.count);
-        out.I32(colony.energy);
-        WriteColonyStatistics(out, colony.statistics);
-    }
+    WriteStandings(out, frame, colonies);
+    Queue(out);
+}
+
+void StreamedReport::FinalStandings(int32_t frame, const std::vector<ColonyStanding> &colonies) {
+    ByteWriter out = Start(Told::FinalStandings);
+    WriteStandings(out, frame, colonies);
+    Queue(out);
+}
+
+void StreamedReport::Tally(int32_t frame, const std::vector<ColonyStanding> &colonies) {
+    ByteWriter out = Start(Told::Tally);
+    WriteStandings(out, frame, colonies);
     Queue(out);
 }
 
@@ -236,19 +278,17 @@ void TellReport(std::span<const uint8_t> message, RunReport &report) {
     }
     case Told::Standings: {
         const int32_t frame = in.I32();
-        const uint32_t count = in.U32();
-        if (count > kTeamCount) {
-            in.Fail("too many colonies");
-        }
-        std::vector<ColonyStanding> colonies(count);
-        for (ColonyStanding &colony : colonies) {
-            colony.team = in.U8();
-            colony.name = in.Text(kLongestText);
-            colony.count = in.I32();
-            colony.energy = in.I32();
-            colony.statistics = ReadColonyStatistics(in);
-        }
-        report.Standings(frame, colonies);
+        report.Standings(frame, ReadStandings(in));
+        break;
+    }
+    case Told::FinalStandings: {
+        const int32_t frame = in.I32();
+        report.FinalStandings(frame, ReadStandings(in));
+        break;
+    }
+    case Told::Tally: {
+        const int32_t frame = in.I32();
+        report.Tally(frame, ReadStandings(in));
         break;
     }
     case Told::Fault: {

@@ -39,6 +39,8 @@ class StreamedReport : public RunReport {
     void Begin(uint64_t seed, const std::vector<PluginEntry> &plugins) override;
     void LogLine(int32_t frame, std::string_view line) override;
     void Standings(int32_t frame, const std::vector<ColonyStanding> &colonies) override;
+    void Tally(int32_t frame, const std::vector<ColonyStanding> &colonies) override;
+    void FinalStandings(int32_t frame, const std::vector<ColonyStanding> &colonies) override;
     void Fault(int32_t frame, std::string_view message) override;
     void Message(std::string_view text, bool keepLineBreaks) override;
     void FrameDone(int32_t frame, int64_t antSteps) override;

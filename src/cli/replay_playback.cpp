@@ -15,8 +15,13 @@ std::vector<ColonyStanding> Standings(const replay::ReplayHeader &header,
         const SlotIdentity &slot = header.Slots[static_cast<size_t>(team)];
         if (slot.Loaded) {
             const auto index = static_cast<size_t>(team);
-            standings.push_back({team, slot.Name, info.Totals[index].Count,
-                                 info.Totals[index].EnergySum, info.Statistics[index]});
+            standings.push_back({team,
+                                 slot.Name,
+                                 info.Totals[index].Count,
+                                 info.Totals[index].EnergySum,
+                                 info.Statistics[index],
+                                 0,
+                                 {}});
         }
     }
     return standings;

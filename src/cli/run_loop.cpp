@@ -106,7 +106,7 @@ class Run : public EventLogListener {
         StartRecording(entries);
         for (int64_t frame = first; frame <= options_.frames; ++frame) {
             if (!Frame(static_cast<int32_t>(frame))) {
-                return RunEnd::StoppedOnFault;
+                return decided_ ? RunEnd::Completed : RunEnd::StoppedOnFault;
             }
         }
         return RunEnd::Completed;
@@ -114,9 +114,20 @@ class Run : public EventLogListener {
 
     // One frame and what is due after it; false when the run ends here.
     bool Frame(int32_t frame) {
-        const FrameReport report = RunFrame(arena_);
+        const FrameReport report = RunFrame(
+            arena_, options_.disqualifyOnFault ? FaultRule::Disqualify : FaultRule::EndFrame);
         const bool stop = report.Faulted() && options_.stopOnFault;
         std::optional<std::string> faultText;
+        for (const Disqualification &out : report.Disqualified) {
+            Message("plug-in fault: " + out.Fault);
+            report_.Fault(frame, out.Fault);
+            faults_[out.Team] = out.Fault;
+            Message(arena_.TeamName(out.Team) + " (team " + std::to_string(out.Team) +
+                    ") is disqualified at frame " + std::to_string(frame));
+        }
+        if (!report.Disqualified.empty()) {
+            faultText = report.Disqualified.front().Fault;
+        }
         if (report.Faulted()) {
             faultText = report.Fault;
             Message("plug-in fault: " + report.Fault);
@@ -135,11 +146,48 @@ class Run : public EventLogListener {
         arena_.Log.Clear();
         const bool due =
             frame == options_.frames || (options_.every > 0 && frame % options_.every == 0) || stop;
-        if (due) {
+        if (options_.disqualifyOnFault) {
+            report_.Tally(frame, Standings());
+        }
+        decided_ = options_.stopWhenDecided && frame < options_.frames && Decided();
+        if (decided_) {
+            Message("the places cannot change after frame " + std::to_string(frame) +
+                    "; --stop-when-decided ends the run here");
+            report_.FinalStandings(frame, Standings());
+        } else if (due) {
             report_.Standings(frame, Standings());
         }
         report_.FrameDone(frame, report.AntSteps);
-        return !stop;
+        return !stop && !decided_;
+    }
+
+    // Whether no colony's place can change any more: of two or more colonies
+    // at most one is neither disqualified nor without ants and eggs (a colony
+    // with nothing left never comes back), and no two colonies disqualified
+    // at the same frame both still have some (their counts would decide).
+    bool Decided() const {
+        int colonies = 0;
+        int contending = 0;
+        for (TeamId team = 0; team < kTeamCount; ++team) {
+            if (!arena_.Colonies()[team].IsLoaded()) {
+                continue;
+            }
+            ++colonies;
+            const int32_t out = arena_.DisqualifiedAt[team];
+            if (lastTotals_[team].Count <= 0) {
+                continue;
+            }
+            if (out == 0) {
+                ++contending;
+                continue;
+            }
+            for (TeamId other = 0; other < team; ++other) {
+                if (arena_.DisqualifiedAt[other] == out && lastTotals_[other].Count > 0) {
+                    return false;
+                }
+            }
+        }
+        return colonies >= 2 && contending <= 1;
     }
 
     std::vector<ColonyStanding> Standings() const {
@@ -147,7 +195,8 @@ class Run : public EventLogListener {
         for (TeamId team = 0; team < kTeamCount; ++team) {
             if (arena_.Colonies()[team].IsLoaded()) {
                 standings.push_back({team, arena_.TeamName(team), lastTotals_[team].Count,
-                                     lastTotals_[team].EnergySum, lastStatistics_[team]});
+                                     lastTotals_[team].EnergySum, lastStatistics_[team],
+                                     arena_.DisqualifiedAt[team], faults_[team]});
             }
         }
         return standings;
@@ -219,6 +268,10 @@ class Run : public EventLogListener {
     const ForkStart *fork_;
     std::optional<replay::ArenaRecorder> recorder_;
     std::vector<std::string> loadFaults_;
+    // --stop-when-decided ended the run after the last frame.
+    bool decided_ = false;
+    // The fault that disqualified each team, with --disqualify-on-fault.
+    std::array<std::string, kTeamCount> faults_;
     // The totals of the last frame that completed; a faulted frame has none.
     TColonyTotals lastTotals_{};
     TColonyStatistics lastStatistics_{};

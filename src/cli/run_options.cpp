@@ -1,5 +1,6 @@
 #include "run_options.h"
 
+#include <cctype>
 #include <charconv>
 #include <limits>
 #include <string_view>
@@ -48,19 +49,37 @@ std::string ParseFile(const std::string &option, std::string_view text,
     return {};
 }
 
+std::string ParseDigest(std::string_view text, std::vector<std::string> &digests) {
+    std::string digest(text);
+    for (char &c : digest) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (digest.size() != 64 || digest.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        return "--sha256 needs 64 hexadecimal digits, not '" + std::string(text) + "'";
+    }
+    digests.push_back(digest);
+    return {};
+}
+
 // Options that do not go together.
 std::string CheckReplayOptions(const RunOptions &options) {
     if (options.replay) {
         if (!options.plugins.empty() || options.record || options.from || options.at ||
             options.seed || options.framesGiven || options.callTimeoutGiven ||
-            options.loadTimeoutGiven || options.stopOnFault || options.strict || options.noGuard ||
-            options.noSandbox || options.requireSandbox || options.memoryLimitGiven) {
+            options.loadTimeoutGiven || options.stopOnFault || options.disqualifyOnFault ||
+            options.strict || options.noGuard || !options.sha256.empty() ||
+            options.stopWhenDecided || options.noSandbox || options.requireSandbox ||
+            options.memoryLimitGiven) {
             return "--replay takes only --log, --json and --every beside its file";
         }
     } else if (options.from.has_value() != options.at.has_value()) {
         return "--from and --at go together";
     } else if (options.from && options.seed) {
         return "--from continues the recorded contest, whose seed is fixed; leave out --seed";
+    } else if (options.sha256.size() > options.plugins.size()) {
+        return "more --sha256 digests than plug-in files";
+    } else if (options.stopOnFault && options.disqualifyOnFault) {
+        return "--stop-on-fault and --disqualify-on-fault do not go together";
     } else if (options.requireSandbox && (options.noSandbox || options.noGuard)) {
         return std::string("--require-sandbox does not go with ") +
                (options.noSandbox ? "--no-sandbox" : "--no-guard, which runs no match process");
@@ -101,7 +120,8 @@ class Parser {
         RunOptions &options = result_.options;
         if (name == "--log" || name == "--json" || name == "--help" || name == "-h" ||
             name == "--stop-on-fault" || name == "--strict" || name == "--no-guard" ||
-            name == "--no-sandbox" || name == "--require-sandbox") {
+            name == "--no-sandbox" || name == "--require-sandbox" ||
+            name == "--disqualify-on-fault" || name == "--stop-when-decided") {
             if (attached) {
                 result_.error = name + " takes no value";
             }
@@ -109,6 +129,9 @@ class Parser {
             options.json = options.json || name == "--json";
             options.help = options.help || name == "--help" || name == "-h";
             options.stopOnFault = options.stopOnFault || name == "--stop-on-fault";
+            options.disqualifyOnFault =
+                options.disqualifyOnFault || name == "--disqualify-on-fault";
+            options.stopWhenDecided = options.stopWhenDecided || name == "--stop-when-decided";
             options.strict = options.strict || name == "--strict";
             options.noGuard = options.noGuard || name == "--no-guard";
             options.noSandbox = options.noSandbox || name == "--no-sandbox";
@@ -148,6 +171,9 @@ class Parser {
         } else if (name == "--every") {
             Value(name, attached,
                   [&](std::string_view text) { return ParseCount(name, text, 1, options.every); });
+        } else if (name == "--sha256") {
+            Value(name, attached,
+                  [&](std::string_view text) { return ParseDigest(text, options.sha256); });
         } else if (name == "--seed") {
             Value(name, attached,
                   [&](std::string_view text) { return ParseSeed(text, options.seed); });

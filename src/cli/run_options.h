@@ -25,6 +25,10 @@ struct RunOptions {
     int32_t loadTimeout = kDefaultLoadTimeLimitMs;
     // End the run at the first plug-in fault (exit status 3).
     bool stopOnFault = false;
+    // A colony's first fault disqualifies it; the match goes on without it.
+    bool disqualifyOnFault = false;
+    // End the run as soon as the colonies' places can no longer change.
+    bool stopWhenDecided = false;
     // A file that fails to load ends the run before any frame (exit status 2).
     bool strict = false;
     // Plug-in calls run unguarded: faults reach the process (for debuggers).
@@ -36,6 +40,9 @@ struct RunOptions {
     int32_t memoryLimitMb = match::kDefaultMemoryLimitMb;
     bool memoryLimitGiven = false;
     std::vector<std::string> plugins;
+    // --sha256: the k-th is the SHA-256 (lower-case hex) the k-th plug-in
+    // file must have, or the run is refused.
+    std::vector<std::string> sha256;
     // Whether --frames was given; a fork runs to the replay's end otherwise.
     bool framesGiven = false;
     // Whether --call-timeout or --load-timeout was given: a replay calls and

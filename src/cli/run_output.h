@@ -31,6 +31,10 @@ struct ColonyStanding {
     int32_t count = 0;
     int32_t energy = 0;
     ColonyStatistics statistics;
+    // With --disqualify-on-fault: the frame at which the colony was
+    // disqualified (0: it was not) and the fault that did it.
+    int32_t disqualifiedAt = 0;
+    std::string fault;
 };
 
 // What a run writes to standard output. Every text is turned into valid
@@ -42,6 +46,13 @@ class RunOutput {
     virtual void LogLine(int32_t frame, std::string_view line) = 0;
     virtual void Standings(int32_t frame, const std::vector<ColonyStanding> &colonies) = 0;
     virtual void Fault(int32_t frame, std::string_view message) = 0;
+    // Standings that end the run before its last frame: with
+    // --stop-when-decided once the places can no longer change; with
+    // --disqualify-on-fault when the match process ended in a colony's call,
+    // that colony is disqualified and the others are ranked as they stood.
+    virtual void FinalStandings(int32_t frame, const std::vector<ColonyStanding> &colonies) {
+        Standings(frame, colonies);
+    }
 };
 
 // Lines for people: the log as "frame<TAB>line", the standings as a table.

@@ -32,6 +32,35 @@ void RunPrinter::Standings(int32_t frame, const std::vector<ColonyStanding> &col
     AfterOutput();
 }
 
+void RunPrinter::FinalStandings(int32_t frame, const std::vector<ColonyStanding> &colonies) {
+    BeforeOutput();
+    output_.FinalStandings(frame, colonies);
+    AfterOutput();
+}
+
+void RunPrinter::Tally(int32_t, const std::vector<ColonyStanding> &colonies) {
+    tally_ = colonies;
+}
+
+void RunPrinter::DisqualifyAtEnd(int32_t team, int32_t frame, const std::string &fault) {
+    if (tally_.empty()) {
+        for (const PluginEntry &plugin : plugins_) {
+            if (plugin.loaded) {
+                tally_.push_back({plugin.team, plugin.name, 0, 0, {}, 0, {}});
+            }
+        }
+    }
+    for (ColonyStanding &colony : tally_) {
+        if (colony.team == team && colony.disqualifiedAt == 0) {
+            colony.disqualifiedAt = frame;
+            colony.fault = fault;
+        }
+    }
+    BeforeOutput();
+    output_.FinalStandings(frame, tally_);
+    AfterOutput();
+}
+
 void RunPrinter::Fault(int32_t frame, std::string_view message) {
     if (frame > 0) {
         ++summary_.faults;

@@ -40,6 +40,8 @@ class RunPrinter : public RunReport {
     void Begin(uint64_t seed, const std::vector<PluginEntry> &plugins) override;
     void LogLine(int32_t frame, std::string_view line) override;
     void Standings(int32_t frame, const std::vector<ColonyStanding> &colonies) override;
+    void Tally(int32_t frame, const std::vector<ColonyStanding> &colonies) override;
+    void FinalStandings(int32_t frame, const std::vector<ColonyStanding> &colonies) override;
     void Fault(int32_t frame, std::string_view message) override;
     void Message(std::string_view text, bool keepLineBreaks) override;
     void FrameDone(int32_t frame, int64_t antSteps) override;
@@ -55,6 +57,10 @@ class RunPrinter : public RunReport {
     std::string TeamLabel(int32_t team, const std::vector<std::string> &files) const;
     // The frame done last; 0 before the first.
     int32_t LastFrame() const { return lastFrame_; }
+    // The match process ended in a call of team's colony at frame:
+    // disqualifies it and prints the standings as they stood after the last
+    // frame tallied (zeros before the first) as the run's final ones.
+    void DisqualifyAtEnd(int32_t team, int32_t frame, const std::string &fault);
     // Writes the recording, if one was asked for, flushes the results and
     // sums the run up.
     RunSummary Finish();
@@ -74,6 +80,7 @@ class RunPrinter : public RunReport {
     std::optional<replay::ReplayWriter> recording_;
     RunSummary summary_;
     std::vector<PluginEntry> plugins_;
+    std::vector<ColonyStanding> tally_;
     int32_t lastFrame_ = 0;
     bool ended_ = false;
     int outputFailure_ = 0;

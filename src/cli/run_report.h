@@ -33,6 +33,10 @@ class RunReport : public RunOutput {
     // A line for the user; a loading message keeps the line breaks it is
     // built of, any other text is shown with its control characters escaped.
     virtual void Message(std::string_view text, bool keepLineBreaks) = 0;
+    // With --disqualify-on-fault, every frame's standings, told before the
+    // frame is done whether they are printed or not: what the others stood
+    // at should the match process end in a colony's call.
+    virtual void Tally(int32_t frame, const std::vector<ColonyStanding> &colonies) = 0;
     // The frame is over, with the ant steps it made; its output has been
     // told.
     virtual void FrameDone(int32_t frame, int64_t antSteps) = 0;

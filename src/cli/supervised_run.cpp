@@ -2,6 +2,8 @@
 
 #include "match_messages.h"
 
+#include "core/host/call_site.h"
+#include "core/world/teams.h"
 #include "match/match_end.h"
 #include "match/match_process.h"
 #include "match/progress_watch.h"
@@ -82,7 +84,25 @@ class Supervision {
         });
         printer_.Message(text, false);
         const CallSite &site = match_.Page().Site;
-        printer_.Fault(std::max(site.Frame.load(std::memory_order_relaxed), 0), text);
+        const int32_t frame = std::max(site.Frame.load(std::memory_order_relaxed), 0);
+        printer_.Fault(frame, text);
+        const int32_t team = site.Team.load(std::memory_order_relaxed);
+        const bool inExecAI =
+            site.Call.load(std::memory_order_acquire) == static_cast<int32_t>(PluginCall::ExecAI);
+        // A colony that ends the whole match inside its own call is
+        // disqualified like one whose fault the guard caught; the others
+        // keep the places they held. Anything else ends the run unplayed.
+        if (options_.disqualifyOnFault && inExecAI && frame > 0 && team >= 0 && team < kTeamCount) {
+            printer_.Message(printer_.TeamLabel(team, options_.plugins) + " (team " +
+                                 std::to_string(team) + ") is disqualified at frame " +
+                                 std::to_string(frame) +
+                                 "; the others are ranked as they stood after frame " +
+                                 std::to_string(printer_.LastFrame()),
+                             false);
+            printer_.DisqualifyAtEnd(team, frame, text);
+            printer_.Ended(RunEnd::Completed);
+            return;
+        }
         printer_.Ended(RunEnd::MatchEnded);
     }
 

@@ -28,6 +28,13 @@ std::string PaddedLeft(const std::string &text, size_t width) {
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
+// A remark after a disqualified colony's figures; nothing for the others.
+std::string Disqualification(const ColonyStanding &colony) {
+    return colony.disqualifiedAt == 0
+               ? std::string()
+               : "  disqualified at frame " + std::to_string(colony.disqualifiedAt);
+}
+
 class TextOutput : public RunOutput {
   public:
     TextOutput(std::FILE *out, int32_t lastFrame)
@@ -55,7 +62,8 @@ class TextOutput : public RunOutput {
                   PaddedLeft(std::to_string(colonies[i].team), 4) + "  " +
                   PaddedRight(names[i], nameWidth) + "  " +
                   PaddedLeft(std::to_string(colonies[i].count), kCountWidth) + "  " +
-                  PaddedLeft(std::to_string(colonies[i].energy), kEnergyWidth) + '\n');
+                  PaddedLeft(std::to_string(colonies[i].energy), kEnergyWidth) +
+                  Disqualification(colonies[i]) + '\n');
         }
         std::fflush(out_);
     }

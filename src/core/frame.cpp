@@ -3,6 +3,7 @@
 #include "core/host/plugin_fault.h"
 #include "core/world/arena.h"
 #include "core/world/sense_grid_check.h"
+#include "core/world/text_format.h"
 #include "core/world/wrapping_int.h"
 
 namespace formicor {
@@ -36,7 +37,15 @@ int32_t SampleGround(Arena &arena) {
     return food;
 }
 
-void StepAnts(Arena &arena, FrameReport &report) {
+// Puts the ant's colony out of the contest for the fault inside its call.
+void Disqualify(Arena &arena, const TAnt &ant, const PluginFault &fault, FrameReport &report) {
+    arena.DisqualifiedAt[ant.Team] = arena.StepCount;
+    report.Disqualified.push_back({ant.Team, fault.what()});
+    arena.Log.Append(
+        FormatText("%s is disqualified for a fault of its plug-in", {arena.TeamName(ant.Team)}));
+}
+
+void StepAnts(Arena &arena, FaultRule rule, FrameReport &report) {
     for (int32_t x = 0; x < kFieldSize; ++x) {
         for (int32_t y = 0; y < kFieldSize; ++y) {
             TAnt *ant = arena.AntOn(TCell{x, y});
@@ -44,7 +53,15 @@ void StepAnts(Arena &arena, FrameReport &report) {
                 continue;
             }
             ++report.AntSteps;
-            ant->Step(TCell{x, y});
+            if (rule == FaultRule::Disqualify) {
+                try {
+                    ant->Step(TCell{x, y});
+                } catch (const PluginFault &fault) {
+                    Disqualify(arena, *ant, fault, report);
+                }
+            } else {
+                ant->Step(TCell{x, y});
+            }
             ant->LastStep = arena.StepCount;
             if (!ant->Expired) {
                 AddToTotal(report.ColonyTotals[ant->Team], ant->Energy);
@@ -68,14 +85,14 @@ void StepEggs(Arena &arena, TColonyTotals &totals) {
 
 } // namespace
 
-FrameReport RunFrame(Arena &arena) {
+FrameReport RunFrame(Arena &arena, FaultRule rule) {
     RetiredTilesRelease release{arena};
     FrameReport report;
     arena.StepCount = WrapAdd(arena.StepCount, 1);
     report.StepCount = arena.StepCount;
     report.Food = SampleGround(arena);
     try {
-        StepAnts(arena, report);
+        StepAnts(arena, rule, report);
         StepEggs(arena, report.ColonyTotals);
     } catch (const PluginFault &fault) {
         report.Fault = fault.what();

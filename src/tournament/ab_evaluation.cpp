@@ -14,20 +14,46 @@ bool Usable(const MatchRecord &match) {
            match.outcome.slots.size() == match.lineup.size();
 }
 
+// A failed match whose output names the slot's colony as its cause.
+bool FailedBy(const MatchRecord &match, int slot) {
+    return match.status == MatchStatus::kFailed && match.outcome.culpritSlot == slot;
+}
+
+// NEW's score in one head-to-head game: from the places, or a loss for the
+// side whose colony made the match fail; empty when the failure names
+// neither.
+std::optional<double> GameScore(const MatchRecord &match, int newSlot, int baseSlot) {
+    if (FailedBy(match, newSlot)) {
+        return 0.0;
+    }
+    if (FailedBy(match, baseSlot)) {
+        return 1.0;
+    }
+    if (!Usable(match) || match.lineup.size() != 2) {
+        return std::nullopt;
+    }
+    const std::vector<int> places = Places(match.outcome.slots);
+    return PairScore(places[newSlot], places[baseSlot]);
+}
+
 } // namespace
 
 SeedScore HeadToHeadScore(const MatchRecord &newSecond, const MatchRecord &newFirst) {
-    if (!Usable(newSecond) || !Usable(newFirst) || newSecond.lineup.size() != 2 ||
-        newFirst.lineup.size() != 2) {
+    const std::optional<double> second = GameScore(newSecond, 1, 0);
+    const std::optional<double> first = GameScore(newFirst, 0, 1);
+    if (!second || !first) {
         return std::nullopt;
     }
-    const std::vector<int> second = Places(newSecond.outcome.slots);
-    const std::vector<int> first = Places(newFirst.outcome.slots);
-    return (PairScore(second[1], second[0]) + PairScore(first[0], first[1])) / 2.0;
+    return (*second + *first) / 2.0;
 }
 
 SeedScore FieldScore(const MatchRecord &withBase, int baseSlot, const MatchRecord &withNew,
                      int newSlot) {
+    const bool newFailed = FailedBy(withNew, newSlot);
+    const bool baseFailed = FailedBy(withBase, baseSlot);
+    if (newFailed || baseFailed) {
+        return newFailed == baseFailed ? 0.5 : newFailed ? 0.0 : 1.0;
+    }
     if (!Usable(withBase) || !Usable(withNew)) {
         return std::nullopt;
     }
@@ -76,6 +102,17 @@ std::string AbText(const AbEvaluation &evaluation, const std::string &baseLabel,
     std::snprintf(line, sizeof line, "Elo difference %+.1f (95%%: %+.1f to %+.1f), score %.3f\n",
                   evaluation.elo.elo, evaluation.elo.lower, evaluation.elo.upper,
                   evaluation.elo.meanScore);
+    text += line;
+    if (evaluation.elo.normalized) {
+        std::snprintf(line, sizeof line, "Normalized Elo %+.1f (95%%: %+.1f to %+.1f)\n",
+                      *evaluation.elo.normalized,
+                      *evaluation.elo.normalized - evaluation.elo.normalizedMargin,
+                      *evaluation.elo.normalized + evaluation.elo.normalizedMargin);
+    } else {
+        std::snprintf(line, sizeof line,
+                      "Normalized Elo: more %s needed (every one scored the same)\n",
+                      evaluation.headToHead ? "pairs" : "seeds");
+    }
     text += line;
     text += evaluation.headToHead ? "Pairs " : "Seeds ";
     text += std::to_string(evaluation.trials) + " [";

@@ -9,8 +9,10 @@
 namespace formicor::tournament {
 
 // One seed's result for NEW against BASE: in a pair of head-to-head games a
-// score of 0 to 1 in quarters, in a field 0, 0.5 or 1. Empty when a match of
-// the seed failed.
+// score of 0 to 1 in quarters, in a field 0, 0.5 or 1. A match that failed
+// because of NEW's or BASE's colony (it names the slot) is a loss for that
+// side, as a disqualification is; empty only when a match of the seed failed
+// for a reason that names neither.
 using SeedScore = std::optional<double>;
 
 // NEW's score over a head-to-head pair: the games with BASE in slot 0 and in

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -43,6 +43,25 @@ std::string ReadAll(int fd) {
     return text;
 }
 
+// Runs in the forked child: only calls that are safe after fork until exec.
+[[noreturn]] void BecomeChild(pid_t parent, int outFile, int errFile, char *const *arguments) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent may have died before the line above: nobody is left to
+    // tell then.
+    if (getppid() != parent) {
+        _exit(127);
+    }
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing < 0 || dup2(nothing, STDIN_FILENO) < 0 || dup2(outFile, STDOUT_FILENO) < 0 ||
+        dup2(errFile, STDERR_FILENO) < 0) {
+        _exit(127);
+    }
+    execve(arguments[0], arguments, environ);
+    const char failed[] = "cannot start the program\n";
+    (void)!write(STDERR_FILENO, failed, sizeof failed - 1);
+    _exit(127);
+}
+
 } // namespace
 
 ChildProcesses::ChildProcesses(double timeLimitSeconds) : timeLimit_(timeLimitSeconds) {}
@@ -70,16 +89,18 @@ void ChildProcesses::Start(size_t tag, const std::vector<std::string> &argv) {
         arguments.push_back(const_cast<char *>(argument.c_str()));
     }
     arguments.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, child.outFile, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, child.errFile, STDERR_FILENO);
-    const int failure =
-        child.outFile < 0 || child.errFile < 0
-            ? errno
-            : posix_spawn(&child.pid, arguments[0], &actions, nullptr, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    int failure = child.outFile < 0 || child.errFile < 0 ? errno : 0;
+    if (failure == 0 && access(arguments[0], X_OK) != 0) {
+        failure = errno;
+    }
+    if (failure == 0) {
+        const pid_t parent = getpid();
+        child.pid = fork();
+        if (child.pid == 0) {
+            BecomeChild(parent, child.outFile, child.errFile, arguments.data());
+        }
+        failure = child.pid < 0 ? errno : 0;
+    }
     if (failure != 0) {
         child.pid = -1;
         child.startFailure = std::string("cannot start ") + argv[0] + ": " + std::strerror(failure);
@@ -90,6 +111,7 @@ void ChildProcesses::Start(size_t tag, const std::vector<std::string> &argv) {
 ProcessResult ChildProcesses::Finish(Child &child, int status, bool timedOut) {
     ProcessResult result;
     result.timedOut = timedOut;
+    result.pid = child.pid;
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - child.started).count();
     if (!timedOut && WIFEXITED(status)) {
@@ -105,7 +127,41 @@ ProcessResult ChildProcesses::Finish(Child &child, int status, bool timedOut) {
 }
 
 std::pair<size_t, ProcessResult> ChildProcesses::WaitOne() {
+    return *WaitOneUnless([] { return false; });
+}
+
+void ChildProcesses::StopAll(int signal, double graceSeconds) {
+    for (const Child &child : children_) {
+        if (child.pid > 0) {
+            kill(child.pid, signal);
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(graceSeconds));
+    for (Child &child : children_) {
+        int status = 0;
+        while (child.pid > 0 && waitpid(child.pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(child.pid, SIGKILL);
+                waitpid(child.pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        child.pid = -1;
+        close(child.outFile);
+        close(child.errFile);
+    }
+    children_.clear();
+}
+
+std::optional<std::pair<size_t, ProcessResult>>
+ChildProcesses::WaitOneUnless(const std::function<bool()> &stop) {
     for (;;) {
+        if (stop()) {
+            return std::nullopt;
+        }
         const auto now = std::chrono::steady_clock::now();
         for (size_t i = 0; i < children_.size(); ++i) {
             Child &child = children_[i];
@@ -126,7 +182,7 @@ std::pair<size_t, ProcessResult> ChildProcesses::WaitOne() {
                 }
                 Child done = child;
                 children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
-                return {done.tag, Finish(done, status, timedOut)};
+                return std::make_pair(done.tag, Finish(done, status, timedOut));
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -17,11 +19,14 @@ struct ProcessResult {
     std::string out;
     std::string err;
     double seconds = 0;
+    pid_t pid = -1; // the process's id; -1 when it could not start
 };
 
 // Runs commands as child processes, several at once, each with a time limit
 // after which it is killed. Standard output and error go to unlinked
-// temporary files, so a chatty child never blocks on a full pipe.
+// temporary files, so a chatty child never blocks on a full pipe. A child
+// gets SIGKILL when this process ends, however it ends (PR_SET_PDEATHSIG),
+// so that no child outlives it.
 class ChildProcesses {
   public:
     explicit ChildProcesses(double timeLimitSeconds);
@@ -37,6 +42,13 @@ class ChildProcesses {
     // Waits until one child ends and returns its tag and result. Call it only
     // while a child is running.
     std::pair<size_t, ProcessResult> WaitOne();
+    // The same, unless stop() turns true first: then nothing.
+    std::optional<std::pair<size_t, ProcessResult>>
+    WaitOneUnless(const std::function<bool()> &stop);
+
+    // Sends signal to every child, waits up to graceSeconds for them to end
+    // and kills those left; none is running afterwards.
+    void StopAll(int signal, double graceSeconds);
 
   private:
     struct Child {

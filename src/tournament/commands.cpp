@@ -13,8 +13,10 @@
 #include "schedule.h"
 #include "tournament_summary.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace formicor::tournament {
@@ -76,6 +78,18 @@ PlayerSettings Player(const MatchOptions &options) {
     settings.matchTimeoutSeconds = options.matchTimeoutSeconds;
     settings.match.callTimeoutMs = options.callTimeoutMs;
     settings.match.noSandbox = options.noSandbox;
+    settings.match.disqualifyOnFault = !options.noDisqualify;
+    settings.retryFailed = options.retryFailed;
+    settings.match.stopWhenDecided = options.stopWhenDecided;
+    if (!options.recordDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.recordDir, error);
+        if (!std::filesystem::is_directory(options.recordDir, error)) {
+            throw CommandError(kUsage, "cannot make the folder " + options.recordDir);
+        }
+        settings.match.recordDir =
+            std::filesystem::absolute(options.recordDir).lexically_normal().string();
+    }
     return settings;
 }
 
@@ -157,8 +171,16 @@ std::vector<MatchOrder> TournamentOrders(const RunCommandOptions &options,
         throw CommandError(kUsage, "--group-size must be from 2 to 12");
     }
     std::vector<MatchOrder> orders;
-    for (const MatchSpec &spec : TournamentSchedule(static_cast<int>(colonies.size()),
-                                                    Seeds(options.match, 100), options.groupSize)) {
+    // By default 100 seeds, rounded up to whole balanced blocks.
+    const int block = SlotBlock(static_cast<int>(colonies.size()), options.groupSize);
+    const std::vector<uint64_t> seeds = Seeds(options.match, (100 + block - 1) / block * block);
+    const std::string warning =
+        SlotBalanceWarning(static_cast<int>(colonies.size()), seeds.size(), options.groupSize);
+    if (!warning.empty()) {
+        std::fprintf(stderr, "formicor-tournament: warning: %s\n", warning.c_str());
+    }
+    for (const MatchSpec &spec :
+         TournamentSchedule(static_cast<int>(colonies.size()), seeds, options.groupSize)) {
         MatchOrder order{spec.seed, {}};
         for (const int member : spec.lineup) {
             order.lineup.push_back(colonies[member]);
@@ -181,6 +203,21 @@ void PrintFailures(const std::vector<MatchRecord> &matches, const CommandStreams
         std::fprintf(streams.out, "failed: seed %llu: %s%s\n",
                      static_cast<unsigned long long>(match.seed), match.outcome.reason.c_str(),
                      culprit.c_str());
+    }
+}
+
+// The planned matches that have no result.
+std::vector<MatchRecord> Unplayed(const std::vector<MatchRecord> &matches) {
+    std::vector<MatchRecord> unplayed;
+    std::copy_if(matches.begin(), matches.end(), std::back_inserter(unplayed),
+                 [](const MatchRecord &match) { return match.status == MatchStatus::kPlanned; });
+    return unplayed;
+}
+
+// Each finished match in which a colony faulted.
+void PrintFaults(const std::vector<MatchRecord> &matches, const CommandStreams &streams) {
+    for (const std::string &line : FaultLines(matches)) {
+        std::fprintf(streams.out, "fault: %s\n", line.c_str());
     }
 }
 
@@ -285,6 +322,10 @@ template <typename Work> int Guarded(const CommandStreams &streams, Work work) {
     } catch (const DatabaseError &error) {
         Say(streams, error.what());
         return kFailed;
+    } catch (const PlayInterrupted &stopped) {
+        Say(streams, std::string(stopped.what()) +
+                         ": every match that ended is stored; the same command again goes on");
+        return 128 + stopped.Signal();
     }
 }
 
@@ -344,6 +385,7 @@ int RunTournament(const RunCommandOptions &options, const CommandStreams &stream
         std::fprintf(streams.out, "%d matches finished, %d failed\n", summary.finished,
                      summary.failed);
         PrintFailures(matches, streams);
+        PrintFaults(matches, streams);
         PrintSandbox(matches, streams);
         if (!options.match.report.empty()) {
             WriteFile(options.match.report,
@@ -357,6 +399,14 @@ int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams) {
     return Guarded(streams, [&] {
         if (options.maxPairs < 1) {
             throw CommandError(kUsage, "--max-pairs must be 1 or more");
+        }
+        const SprtSettings &sprt = options.sprt;
+        if (!(sprt.elo0 < sprt.elo1)) {
+            throw CommandError(kUsage, "--elo0 must be below --elo1: H1 says NEW is stronger "
+                                       "than H0 does");
+        }
+        if (!(sprt.alpha > 0 && sprt.alpha < 0.5) || !(sprt.beta > 0 && sprt.beta < 0.5)) {
+            throw CommandError(kUsage, "--alpha and --beta must be above 0 and below 0.5");
         }
         if (options.opponents.size() > 11) {
             throw CommandError(kUsage, "at most 11 opponents: a match holds 12 colonies");
@@ -400,6 +450,7 @@ int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams) {
         std::fputs(AbText(evaluation, baseLabel, newLabel).c_str(), streams.out);
         const std::vector<MatchRecord> played = Present(records);
         PrintFailures(played, streams);
+        PrintFaults(played, streams);
         PrintSandbox(played, streams);
         if (!options.match.report.empty()) {
             const TournamentSummary summary = Summarise(colonies, played);
@@ -444,18 +495,27 @@ int ImportResults(const std::string &dbPath, const std::vector<std::string> &fil
         int skipped = 0;
         for (const std::string &file : files) {
             for (const std::string &run : SplitRuns(ReadFile(file))) {
+                const std::optional<ScriptEnding> ending = ScriptEndingIn(run);
                 const MatchOutcome parsed = ParseRunnerOutput(run, -1);
-                std::vector<MatchRecord> known = db.FindByFiles(parsed.seed, parsed.files);
                 std::optional<MatchRecord> target;
-                for (const MatchRecord &match : known) {
+                if (ending && !ending->command.empty()) {
+                    target = db.FindByCommand(ending->command);
+                }
+                for (const MatchRecord &match : target
+                                                    ? std::vector<MatchRecord>{}
+                                                    : db.FindByFiles(parsed.seed, parsed.files)) {
                     if (!target || match.settings.frames == parsed.lastFrame) {
                         target = match;
                     }
                 }
-                if (!target) {
+                if (!target && !parsed.files.empty()) {
                     target = MatchRecord{};
                     target->seed = parsed.seed;
                     target->settings.frames = parsed.lastFrame;
+                    for (const SlotResult &slot : parsed.slots) {
+                        target->settings.disqualifyOnFault =
+                            target->settings.disqualifyOnFault || slot.disqualifiedAt > 0;
+                    }
                     try {
                         target->lineup = ColoniesOfFiles(parsed.files);
                     } catch (const CommandError &) {
@@ -467,12 +527,17 @@ int ImportResults(const std::string &dbPath, const std::vector<std::string> &fil
                         continue;
                     }
                 }
-                if (parsed.files.empty() || target->settings.frames <= 0) {
+                if (!target || target->settings.frames <= 0) {
                     Say(streams, file + ": not the output of formicor-run --json; left out");
                     ++skipped;
                     continue;
                 }
-                target->outcome = ParseRunnerOutput(run, target->settings.frames);
+                // The script's closing line tells how the runner ended, so a
+                // runner that failed is recorded as a failed match.
+                target->outcome = ending
+                                      ? OutcomeOfProcess(ProcessOfExitStatus(ending->status, run),
+                                                         target->settings.frames, 0)
+                                      : ParseRunnerOutput(run, target->settings.frames);
                 target->status =
                     target->outcome.failed ? MatchStatus::kFailed : MatchStatus::kFinished;
                 db.Store(*target);
@@ -481,6 +546,11 @@ int ImportResults(const std::string &dbPath, const std::vector<std::string> &fil
         }
         Say(streams, std::to_string(imported) + " matches imported into " + dbPath +
                          (skipped > 0 ? ", " + std::to_string(skipped) + " left out" : ""));
+        const size_t unplayed = Unplayed(db.AllMatches()).size();
+        if (unplayed > 0) {
+            Say(streams, "warning: " + std::to_string(unplayed) +
+                             " planned matches have no output yet (report lists them)");
+        }
         return skipped > 0 ? kFailed : 0;
     });
 }
@@ -495,9 +565,17 @@ int ReportResults(const std::string &dbPath, const std::string &report,
         std::vector<MatchRecord> matches = db.AllMatches();
         const TournamentSummary summary = Summarise(ColoniesIn(matches), matches);
         std::fputs(StandingsText(summary).c_str(), streams.out);
-        std::fprintf(streams.out, "%d matches finished, %d failed\n", summary.finished,
-                     summary.failed);
+        const std::vector<MatchRecord> unplayed = Unplayed(matches);
+        std::fprintf(
+            streams.out, "%d matches finished, %d failed%s\n", summary.finished, summary.failed,
+            unplayed.empty() ? ""
+                             : (", " + std::to_string(unplayed.size()) + " not played").c_str());
         PrintFailures(matches, streams);
+        for (const MatchRecord &match : unplayed) {
+            std::fprintf(streams.out, "not played: seed %llu: %s\n",
+                         static_cast<unsigned long long>(match.seed), match.command.c_str());
+        }
+        PrintFaults(matches, streams);
         PrintSandbox(matches, streams);
         std::vector<AbSection> sections;
         for (const AbRecord &test : db.AllAbTests()) {

@@ -20,6 +20,14 @@ struct MatchOptions {
     double matchTimeoutSeconds = 600;
     std::optional<int32_t> callTimeoutMs;
     bool noSandbox = false;
+    // Matches are played without --disqualify-on-fault.
+    bool noDisqualify = false;
+    // Matches stored as failed are played again.
+    bool retryFailed = false;
+    // Matches end once their places can no longer change.
+    bool stopWhenDecided = false;
+    // A folder that every match records its replay into; empty: none.
+    std::string recordDir;
     std::string report; // HTML file; empty: none
     std::string runner; // formicor-run
 };

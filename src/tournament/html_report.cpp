@@ -186,7 +186,8 @@ std::string StandingsTable(const TournamentSummary &summary) {
     }
     std::string html = "<table id=\"standings\"><tr><th>Rank</th><th>Colony</th><th>Elo</th>"
                        "<th>95% interval</th><th></th><th>Matches</th><th>Wins</th>"
-                       "<th>Mean place</th><th>Failures caused</th></tr>";
+                       "<th>Mean place</th><th>Faults</th><th>Disqualified</th>"
+                       "<th>Failures caused</th></tr>";
     int rank = 0;
     for (const int i : ByRating(summary)) {
         const ColonySummary &colony = summary.colonies[i];
@@ -208,6 +209,8 @@ std::string StandingsTable(const TournamentSummary &summary) {
                 "\"/></svg></td><td class=\"n\">" + std::to_string(colony.matches) +
                 "</td><td class=\"n\">" + std::to_string(colony.wins) + "</td><td class=\"n\">" +
                 Number(colony.meanPlace, 2) + "</td><td class=\"n\">" +
+                std::to_string(colony.faultedMatches) + "</td><td class=\"n\">" +
+                std::to_string(colony.disqualified) + "</td><td class=\"n\">" +
                 std::to_string(colony.failuresCaused) + "</td></tr>";
     }
     return html + "</table>";
@@ -271,6 +274,21 @@ std::string MatchTable(const ReportContent &content) {
         } else if (match.status == MatchStatus::kPlanned) {
             result = "not played yet";
         }
+        for (size_t slot = 0; finished && slot < match.outcome.slots.size(); ++slot) {
+            const SlotResult &colony = match.outcome.slots[slot];
+            if (colony.disqualifiedAt > 0) {
+                result += "<br><span class=\"faulted\">slot " + std::to_string(slot) +
+                          " disqualified at frame " + std::to_string(colony.disqualifiedAt) + ": " +
+                          Escape(colony.fault) + "</span>";
+            } else if (colony.faults > 0) {
+                result += "<br><span class=\"faulted\">slot " + std::to_string(slot) + " faulted " +
+                          std::to_string(colony.faults) + "&times;</span>";
+            }
+        }
+        if (!match.replay.empty()) {
+            result +=
+                "<br><a class=\"replay\" href=\"file://" + Escape(match.replay) + "\">replay</a>";
+        }
         const std::string lacked = LayersLacked(match);
         if (!lacked.empty()) {
             result += "<br><span class=\"sandbox-lacking\">sandbox: " + Escape(lacked) +
@@ -296,7 +314,7 @@ code{font-size:.8em;word-break:break-all}
 .series{fill:none;stroke-width:2}.band{opacity:.15}.bound{stroke:#d62728;stroke-dasharray:6 4}
 .legend span{margin-right:14px;white-space:nowrap}
 .legend i,.swatch{display:inline-block;width:12px;height:12px;margin-right:4px;vertical-align:-1px}
-.failed{color:#b00}.sandbox-lacking{color:#a60}.verdict{font-size:1.2em;font-weight:bold}
+.failed{color:#b00}.faulted{color:#b00;font-weight:bold}.sandbox-lacking{color:#a60}.verdict{font-size:1.2em;font-weight:bold}
 )";
 
 // Marks the page once the browser has laid the charts out, so that anyone

@@ -37,6 +37,14 @@ void AddMatchOptions(CLI::App &command, MatchOptions &options, bool playing) {
     command.add_flag("--no-sandbox", options.noSandbox,
                      "run the colonies without the match process's sandbox (passed on to the "
                      "runner), for debugging");
+    command.add_flag("--no-disqualify", options.noDisqualify,
+                     "play without the runner's --disqualify-on-fault: a fault then only ends "
+                     "its frame, as in the window, instead of putting the colony out of the "
+                     "match, ranked last");
+    command.add_flag("--stop-when-decided", options.stopWhenDecided,
+                     "end each match once its places can no longer change (the runner's "
+                     "--stop-when-decided): the same places, sooner; the population chart "
+                     "ends there");
     command.add_option("--runner", options.runner, "the formicor-run to use")
         ->capture_default_str();
     if (playing) {
@@ -49,6 +57,12 @@ void AddMatchOptions(CLI::App &command, MatchOptions &options, bool playing) {
             ->check(CLI::PositiveNumber)
             ->capture_default_str();
         command.add_option("--report", options.report, "write an HTML report to this file");
+        command.add_option("--record-dir", options.recordDir,
+                           "record every match played into a replay file in this folder (the "
+                           "runner's --record); the HTML report links each match's replay");
+        command.add_flag("--retry-failed", options.retryFailed,
+                         "play the matches stored as failed again (a refusal under load may "
+                         "succeed now; a colony's real fault fails again)");
     }
 }
 
@@ -68,12 +82,19 @@ int main(int argc, char **argv) {
 
     RunCommandOptions run{defaults, {}, 12};
     CLI::App *runCommand = app.add_subcommand(
-        "run", "A tournament of 2 or more colonies over many seeds. The slot order rotates "
-               "from seed to seed so that every colony holds every slot equally often; more "
-               "colonies than the group size play in balanced groups. A match ranks the "
+        "run", "A tournament of 2 or more colonies over many seeds. The slot order changes "
+               "from seed to seed so that every colony holds every slot equally often and, for "
+               "2, 3, 4, 5, 7, 8, 9 or 11 colonies, every pair of colonies meets in every pair "
+               "of slots equally often over a block of n(n-1) seeds (a warning says when the "
+               "seeds leave the slots unbalanced); more colonies than the group size play in "
+               "balanced groups. A match ranks the "
                "colonies by ants and eggs at the last frame, then energy; a colony that died "
                "out ranks below the living, a later extinction above an earlier. Ratings: "
-               "Bradley-Terry on the Elo scale with 95% intervals. Seeds default to 1..100.");
+               "Bradley-Terry on the Elo scale with 95% intervals. Seeds default to 1..100, "
+               "rounded up to whole balanced blocks. "
+               "A colony's first fault disqualifies it (the runner's --disqualify-on-fault): it "
+               "ranks below every colony that was not, a later disqualification above an "
+               "earlier.");
     AddMatchOptions(*runCommand, run.match, true);
     runCommand->add_option("--group-size", run.groupSize, "most colonies in one match")
         ->check(CLI::Range(2, 12))
@@ -86,8 +107,9 @@ int main(int argc, char **argv) {
               "slots swapped, and the pair's score (0, 0.5, 1, 1.5 or 2) feeds a pentanomial "
               "sequential probability ratio test. With --opponents, each seed is played once "
               "with BASE and once with NEW in the same slot against the same opponents, and "
-              "NEW's result (count, energy, extinction) is compared with BASE's. The test stops "
-              "when the log-likelihood "
+              "NEW's result (count, energy, extinction) is compared with BASE's. A match that "
+              "failed or in which a colony was disqualified is a loss for the side whose colony "
+              "it names. The test stops when the log-likelihood "
               "ratio crosses a bound or after --max-pairs seeds.");
     AddMatchOptions(*abCommand, ab.match, true);
     abCommand->add_option("BASE", ab.base, "the colony as it was")->required();
@@ -95,13 +117,16 @@ int main(int argc, char **argv) {
     abCommand->add_option("--opponents", ab.opponents, "play in a field of these colonies");
     abCommand->add_option("--elo0", ab.sprt.elo0, "H0: NEW is this much stronger (Elo)")
         ->capture_default_str();
-    abCommand->add_option("--elo1", ab.sprt.elo1, "H1: NEW is this much stronger (Elo)")
+    abCommand
+        ->add_option("--elo1", ab.sprt.elo1, "H1: NEW is this much stronger (Elo), above --elo0")
         ->capture_default_str();
-    abCommand->add_option("--alpha", ab.sprt.alpha, "chance of accepting H1 when H0 holds")
-        ->check(CLI::Range(1e-6, 0.5))
+    abCommand
+        ->add_option("--alpha", ab.sprt.alpha,
+                     "chance of accepting H1 when H0 holds, above 0 and below 0.5")
         ->capture_default_str();
-    abCommand->add_option("--beta", ab.sprt.beta, "chance of accepting H0 when H1 holds")
-        ->check(CLI::Range(1e-6, 0.5))
+    abCommand
+        ->add_option("--beta", ab.sprt.beta,
+                     "chance of accepting H0 when H1 holds, above 0 and below 0.5")
         ->capture_default_str();
     abCommand->add_option("--max-pairs", ab.maxPairs, "stop after this many seeds")
         ->check(CLI::PositiveNumber)

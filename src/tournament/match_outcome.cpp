@@ -46,6 +46,8 @@ void ReadStandings(int32_t frame, const json &colonies, MatchOutcome &outcome) {
         slot.count = colony.value("count", 0);
         slot.energy = colony.value("energy", 0);
         slot.samples.push_back({frame, slot.count});
+        slot.disqualifiedAt = colony.value("disqualified", 0);
+        slot.fault = colony.value("fault", "");
         if (slot.count <= 0 && slot.extinctAt == 0) {
             slot.extinctAt = frame;
         }
@@ -69,6 +71,7 @@ MatchOutcome ParseRunnerOutput(const std::string &jsonLines, int32_t expectedFra
     std::istringstream lines(jsonLines);
     std::string line;
     bool begun = false;
+    bool final = false;
     while (std::getline(lines, line)) {
         const json record = json::parse(line, nullptr, false);
         if (!record.is_object()) {
@@ -80,12 +83,17 @@ MatchOutcome ParseRunnerOutput(const std::string &jsonLines, int32_t expectedFra
             ReadPlugins(record["plugins"], outcome);
         } else if (record.contains("colonies") && record["colonies"].is_array()) {
             ReadStandings(record.value("frame", 0), record["colonies"], outcome);
+            final = record.value("final", false);
         } else if (record.contains("fault")) {
             ++outcome.faults;
             const std::string message =
                 record["fault"].is_string() ? record["fault"].get<std::string>() : "";
+            const std::optional<int> named = SlotNamedIn(message);
+            if (named && *named < static_cast<int>(outcome.slots.size())) {
+                ++outcome.slots[*named].faults;
+            }
             if (!outcome.culpritSlot) {
-                outcome.culpritSlot = SlotNamedIn(message);
+                outcome.culpritSlot = named;
             }
             outcome.lastFault = message;
         }
@@ -93,7 +101,7 @@ MatchOutcome ParseRunnerOutput(const std::string &jsonLines, int32_t expectedFra
     if (!outcome.failed && !begun) {
         outcome.failed = true;
         outcome.reason = "no output from the runner";
-    } else if (!outcome.failed && outcome.lastFrame != expectedFrames) {
+    } else if (!outcome.failed && outcome.lastFrame != expectedFrames && !final) {
         outcome.failed = true;
         outcome.reason = "the output ends before frame " + std::to_string(expectedFrames);
     }

@@ -20,6 +20,12 @@ struct SlotResult {
     int32_t energy = 0;    // at the last frame
     int32_t extinctAt = 0; // first sampled frame with nothing left; 0 while alive
     std::vector<PopulationSample> samples;
+    // The faults the output names this slot's colony in.
+    int faults = 0;
+    // The frame at which the runner disqualified the colony for a fault (0:
+    // it was not), and that fault's text.
+    int32_t disqualifiedAt = 0;
+    std::string fault;
 };
 
 // A match as the runner reported it. A failed match keeps its reason and,
@@ -43,7 +49,8 @@ struct MatchOutcome {
 
 // Reads the runner's --json output. Unknown records and fields are ignored.
 // A colony that did not load, or output without final standings, makes the
-// match failed.
+// match failed; standings marked final (the match process ended in a
+// disqualified colony's call) are the last ones even before the last frame.
 MatchOutcome ParseRunnerOutput(const std::string &jsonLines, int32_t expectedFrames);
 
 // The slot named in a fault message such as "... (team 3) failed ...".

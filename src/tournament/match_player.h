@@ -3,6 +3,7 @@
 #include "results_db.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,28 @@ struct PlayerSettings {
     MatchSettings match;
     int jobs = 1;
     double matchTimeoutSeconds = 600;
+    // Matches stored as failed are played again (and replaced).
+    bool retryFailed = false;
+};
+
+// SIGINT or SIGTERM stopped the matches being played: the runners were
+// handed the signal and waited for (killed after a short grace).
+class PlayInterrupted : public std::runtime_error {
+  public:
+    explicit PlayInterrupted(int signal);
+    int Signal() const { return signal_; }
+
+  private:
+    int signal_;
 };
 
 // Plays matches as runner processes, several at once, and stores each in
 // the database as soon as it ends. A match already stored (played or failed)
-// is not played again.
+// is not played again. A match is claimed in the database before it starts,
+// so that another process playing the same file plays it not a second time;
+// a match claimed elsewhere is waited for until it is stored, or until its
+// claim is stale (see ResultsDb::Claim) and it is this process's to play. SIGINT and SIGTERM are
+// handed on to the runners, which are waited for; then Play throws PlayInterrupted.
 class MatchPlayer {
   public:
     // index: the match's place in the list; played: false when it came from

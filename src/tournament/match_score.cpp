@@ -6,11 +6,13 @@ namespace formicor::tournament {
 
 namespace {
 
-// Larger is better.
+// Larger is better. A disqualified colony comes after every other one, a
+// later disqualification before an earlier; then life, count and energy.
 auto Merit(const SlotResult &slot) {
+    const bool kept = slot.disqualifiedAt == 0;
     const bool alive = slot.extinctAt == 0 && slot.count > 0;
-    return std::make_tuple(alive, alive ? 0 : slot.extinctAt, alive ? slot.count : 0,
-                           alive ? slot.energy : 0);
+    return std::make_tuple(kept, kept ? 0 : slot.disqualifiedAt, alive, alive ? 0 : slot.extinctAt,
+                           alive ? slot.count : 0, alive ? slot.energy : 0);
 }
 
 } // namespace

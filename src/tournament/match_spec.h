@@ -18,9 +18,19 @@ struct Colony {
 struct MatchSettings {
     int32_t frames = 3000;
     std::optional<int32_t> callTimeoutMs;
+    // The runner's --disqualify-on-fault: part of what a result is stored
+    // under, since a fault changes the match under it.
+    bool disqualifyOnFault = false;
     // The runner's --no-sandbox. Not part of what a result is stored under:
     // the sandbox never changes how a match plays.
     bool noSandbox = false;
+    // The runner's --stop-when-decided: a match ends once its places can no
+    // longer change, which gives the same places sooner; not part of what a
+    // result is stored under either.
+    bool stopWhenDecided = false;
+    // Where each match records its replay (the runner's --record); empty:
+    // none. Not part of a result's identity either.
+    std::string recordDir{};
 };
 
 // One match: colonies by index into the tournament's list, in slot order.

@@ -5,7 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <csignal>
 #include <memory>
+#include <unistd.h>
 
 namespace formicor::tournament {
 
@@ -34,7 +37,12 @@ CREATE TABLE IF NOT EXISTS matches (
     seconds REAL NOT NULL DEFAULT 0,
     sandbox TEXT,
     stored_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
-    UNIQUE (seed, frames, call_timeout_ms, lineup));
+    fault_rule INTEGER NOT NULL DEFAULT 0,
+    claimed_by INTEGER,
+    claim_host TEXT,
+    claimed_at TEXT,
+    replay TEXT NOT NULL DEFAULT '',
+    UNIQUE (seed, frames, call_timeout_ms, fault_rule, lineup));
 CREATE TABLE IF NOT EXISTS ab_tests (
     id INTEGER PRIMARY KEY,
     definition TEXT NOT NULL UNIQUE);
@@ -91,7 +99,10 @@ json StandingsJson(const MatchOutcome &outcome) {
                          {"count", slot.count},
                          {"energy", slot.energy},
                          {"extinct_at", slot.extinctAt},
-                         {"samples", samples}});
+                         {"samples", samples},
+                         {"faults", slot.faults},
+                         {"disqualified", slot.disqualifiedAt},
+                         {"fault", slot.fault}});
     }
     return json{{"slots", slots}, {"faults", outcome.faults}, {"last_frame", outcome.lastFrame}};
 }
@@ -109,6 +120,9 @@ void ReadStandings(const std::string &text, MatchOutcome &outcome) {
         result.count = slot.value("count", 0);
         result.energy = slot.value("energy", 0);
         result.extinctAt = slot.value("extinct_at", 0);
+        result.faults = slot.value("faults", 0);
+        result.disqualifiedAt = slot.value("disqualified", 0);
+        result.fault = slot.value("fault", "");
         for (const json &sample : slot.value("samples", json::array())) {
             result.samples.push_back({sample.at(0).get<int32_t>(), sample.at(1).get<int32_t>()});
         }
@@ -143,6 +157,9 @@ ResultsDb::ResultsDb(const std::string &path) {
     try {
         Execute(kSchema);
         AddSandboxColumn();
+        AddFaultRuleColumn();
+        AddClaimColumns();
+        AddReplayColumn();
     } catch (const DatabaseError &error) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -186,7 +203,7 @@ void Done(sqlite3 *db, sqlite3_stmt *statement) {
 
 constexpr const char *kMatchColumns =
     "SELECT seed, frames, call_timeout_ms, lineup, command, status, reason, culprit_slot, "
-    "standings, seconds, sandbox FROM matches";
+    "standings, seconds, sandbox, fault_rule, replay FROM matches";
 
 MatchRecord ReadMatch(sqlite3_stmt *statement) {
     MatchRecord match;
@@ -221,6 +238,8 @@ MatchRecord ReadMatch(sqlite3_stmt *statement) {
     if (sqlite3_column_type(statement, 10) != SQLITE_NULL) {
         match.outcome.sandboxLayers = LayersOfText(ColumnText(statement, 10));
     }
+    match.settings.disqualifyOnFault = sqlite3_column_int(statement, 11) != 0;
+    match.replay = ColumnText(statement, 12);
     return match;
 }
 
@@ -234,16 +253,141 @@ void ResultsDb::AddSandboxColumn() {
     }
 }
 
+void ResultsDb::AddReplayColumn() {
+    const Statement column =
+        Prepare(db_, "SELECT 1 FROM pragma_table_info('matches') WHERE name = 'replay'");
+    if (sqlite3_step(column.get()) != SQLITE_ROW) {
+        Execute("ALTER TABLE matches ADD COLUMN replay TEXT NOT NULL DEFAULT ''");
+    }
+}
+
+void ResultsDb::AddClaimColumns() {
+    const Statement column =
+        Prepare(db_, "SELECT 1 FROM pragma_table_info('matches') WHERE name = 'claimed_by'");
+    if (sqlite3_step(column.get()) != SQLITE_ROW) {
+        Execute("ALTER TABLE matches ADD COLUMN claimed_by INTEGER");
+        Execute("ALTER TABLE matches ADD COLUMN claim_host TEXT");
+        Execute("ALTER TABLE matches ADD COLUMN claimed_at TEXT");
+    }
+}
+
+namespace {
+
+std::string HostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        return "";
+    }
+    return name;
+}
+
+// Whether a claim's process may still play its match: one of another host
+// cannot be looked at and is trusted.
+bool ClaimHolds(sqlite3_stmt *statement, int pidColumn, int hostColumn) {
+    if (sqlite3_column_type(statement, pidColumn) == SQLITE_NULL) {
+        return false;
+    }
+    const auto pid = static_cast<pid_t>(sqlite3_column_int64(statement, pidColumn));
+    if (ColumnText(statement, hostColumn) != HostName()) {
+        return true;
+    }
+    return pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+} // namespace
+
+bool ResultsDb::Claim(const MatchRecord &match, bool replaceFailed) {
+    Execute("BEGIN IMMEDIATE");
+    try {
+        const Statement current = Prepare(
+            db_, "SELECT status, claimed_by, claim_host FROM matches WHERE seed = ?1 AND "
+                 "frames = ?2 AND call_timeout_ms = ?3 AND fault_rule = ?4 AND lineup = ?5");
+        Bind(current.get(), 1, std::to_string(match.seed));
+        sqlite3_bind_int(current.get(), 2, match.settings.frames);
+        sqlite3_bind_int(current.get(), 3, match.settings.callTimeoutMs.value_or(-1));
+        sqlite3_bind_int(current.get(), 4, match.settings.disqualifyOnFault ? 1 : 0);
+        Bind(current.get(), 5, LineupKey(match.lineup));
+        const bool known = sqlite3_step(current.get()) == SQLITE_ROW;
+        const MatchStatus status =
+            known ? StatusOf(ColumnText(current.get(), 0)) : MatchStatus::kPlanned;
+        const bool open =
+            status == MatchStatus::kPlanned || (replaceFailed && status == MatchStatus::kFailed);
+        if (known && (!open || ClaimHolds(current.get(), 1, 2))) {
+            Execute("COMMIT");
+            return false;
+        }
+        if (!known) {
+            MatchRecord planned = match;
+            planned.status = MatchStatus::kPlanned;
+            planned.outcome = {};
+            StoreInTransaction(planned);
+        }
+        const Statement claim =
+            Prepare(db_, "UPDATE matches SET claimed_by = ?1, claim_host = ?2, "
+                         "claimed_at = CURRENT_TIMESTAMP WHERE seed = ?3 AND frames = ?4 AND "
+                         "call_timeout_ms = ?5 AND fault_rule = ?6 AND lineup = ?7");
+        sqlite3_bind_int64(claim.get(), 1, getpid());
+        Bind(claim.get(), 2, HostName());
+        Bind(claim.get(), 3, std::to_string(match.seed));
+        sqlite3_bind_int(claim.get(), 4, match.settings.frames);
+        sqlite3_bind_int(claim.get(), 5, match.settings.callTimeoutMs.value_or(-1));
+        sqlite3_bind_int(claim.get(), 6, match.settings.disqualifyOnFault ? 1 : 0);
+        Bind(claim.get(), 7, LineupKey(match.lineup));
+        Done(db_, claim.get());
+        Execute("COMMIT");
+        return true;
+    } catch (const DatabaseError &) {
+        Execute("ROLLBACK");
+        throw;
+    }
+}
+
+void ResultsDb::ReleaseClaims() {
+    const Statement release =
+        Prepare(db_, "UPDATE matches SET claimed_by = NULL, claim_host = NULL, claimed_at = NULL "
+                     "WHERE claimed_by = ?1 AND claim_host = ?2");
+    sqlite3_bind_int64(release.get(), 1, getpid());
+    Bind(release.get(), 2, HostName());
+    Done(db_, release.get());
+}
+
+void ResultsDb::AddFaultRuleColumn() {
+    const Statement column =
+        Prepare(db_, "SELECT 1 FROM pragma_table_info('matches') WHERE name = 'fault_rule'");
+    if (sqlite3_step(column.get()) == SQLITE_ROW) {
+        return;
+    }
+    // The rule joins the identity of a match, and SQLite cannot change a
+    // table's UNIQUE constraint in place: the table is built anew.
+    constexpr const char *kColumns =
+        "id, seed, frames, call_timeout_ms, lineup, files, command, status, reason, "
+        "culprit_slot, standings, seconds, sandbox, stored_at";
+    Execute("BEGIN IMMEDIATE");
+    try {
+        Execute("ALTER TABLE matches RENAME TO matches_without_fault_rule");
+        Execute(kSchema);
+        Execute(std::string("INSERT INTO matches (") + kColumns + ") SELECT " + kColumns +
+                " FROM matches_without_fault_rule");
+        Execute("DROP TABLE matches_without_fault_rule");
+        Execute("COMMIT");
+    } catch (const DatabaseError &) {
+        Execute("ROLLBACK");
+        throw;
+    }
+}
+
 std::optional<MatchRecord> ResultsDb::Find(uint64_t seed, const MatchSettings &settings,
                                            const std::vector<Colony> &lineup) {
     const Statement statement =
         Prepare(db_, (std::string(kMatchColumns) +
-                      " WHERE seed = ?1 AND frames = ?2 AND call_timeout_ms = ?3 AND lineup = ?4")
+                      " WHERE seed = ?1 AND frames = ?2 AND call_timeout_ms = ?3 AND lineup = ?4 "
+                      "AND fault_rule = ?5")
                          .c_str());
     Bind(statement.get(), 1, std::to_string(seed));
     sqlite3_bind_int(statement.get(), 2, settings.frames);
     sqlite3_bind_int(statement.get(), 3, settings.callTimeoutMs.value_or(-1));
     Bind(statement.get(), 4, LineupKey(lineup));
+    sqlite3_bind_int(statement.get(), 5, settings.disqualifyOnFault ? 1 : 0);
     if (sqlite3_step(statement.get()) == SQLITE_ROW) {
         return ReadMatch(statement.get());
     }
@@ -263,52 +407,70 @@ std::vector<MatchRecord> ResultsDb::FindByFiles(uint64_t seed,
     return matches;
 }
 
+std::optional<MatchRecord> ResultsDb::FindByCommand(const std::string &command) {
+    const Statement statement = Prepare(
+        db_, (std::string(kMatchColumns) + " WHERE command = ?1 ORDER BY id LIMIT 1").c_str());
+    Bind(statement.get(), 1, command);
+    if (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        return ReadMatch(statement.get());
+    }
+    return std::nullopt;
+}
+
 void ResultsDb::Store(const MatchRecord &match) {
     Execute("BEGIN IMMEDIATE");
     try {
-        const Statement colony =
-            Prepare(db_, "INSERT INTO colonies (sha256, file, name) VALUES (?1, ?2, ?3) "
-                         "ON CONFLICT (sha256, file) DO UPDATE SET name = excluded.name "
-                         "WHERE excluded.name <> ''");
-        for (size_t slot = 0; slot < match.lineup.size(); ++slot) {
-            sqlite3_reset(colony.get());
-            Bind(colony.get(), 1, match.lineup[slot].sha256);
-            Bind(colony.get(), 2, match.lineup[slot].file);
-            Bind(colony.get(), 3,
-                 slot < match.outcome.slots.size() ? match.outcome.slots[slot].name : "");
-            Done(db_, colony.get());
-        }
-        const Statement statement = Prepare(
-            db_, "INSERT INTO matches (seed, frames, call_timeout_ms, lineup, files, command, "
-                 "status, reason, culprit_slot, standings, seconds, sandbox) "
-                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
-                 "ON CONFLICT (seed, frames, call_timeout_ms, lineup) DO UPDATE SET "
-                 "files = excluded.files, command = excluded.command, status = excluded.status, "
-                 "reason = excluded.reason, culprit_slot = excluded.culprit_slot, "
-                 "standings = excluded.standings, seconds = excluded.seconds, "
-                 "sandbox = excluded.sandbox, stored_at = CURRENT_TIMESTAMP");
-        Bind(statement.get(), 1, std::to_string(match.seed));
-        sqlite3_bind_int(statement.get(), 2, match.settings.frames);
-        sqlite3_bind_int(statement.get(), 3, match.settings.callTimeoutMs.value_or(-1));
-        Bind(statement.get(), 4, LineupKey(match.lineup));
-        Bind(statement.get(), 5, FilesJson(match.lineup).dump());
-        Bind(statement.get(), 6, match.command);
-        Bind(statement.get(), 7, StatusText(match.status));
-        Bind(statement.get(), 8, match.outcome.reason);
-        if (match.outcome.culpritSlot) {
-            sqlite3_bind_int(statement.get(), 9, *match.outcome.culpritSlot);
-        }
-        Bind(statement.get(), 10, StandingsJson(match.outcome).dump());
-        sqlite3_bind_double(statement.get(), 11, match.seconds);
-        if (match.outcome.sandboxLayers) {
-            Bind(statement.get(), 12, LayersText(*match.outcome.sandboxLayers));
-        }
-        Done(db_, statement.get());
+        StoreInTransaction(match);
         Execute("COMMIT");
     } catch (const DatabaseError &) {
         Execute("ROLLBACK");
         throw;
     }
+}
+
+void ResultsDb::StoreInTransaction(const MatchRecord &match) {
+    const Statement colony =
+        Prepare(db_, "INSERT INTO colonies (sha256, file, name) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT (sha256, file) DO UPDATE SET name = excluded.name "
+                     "WHERE excluded.name <> ''");
+    for (size_t slot = 0; slot < match.lineup.size(); ++slot) {
+        sqlite3_reset(colony.get());
+        Bind(colony.get(), 1, match.lineup[slot].sha256);
+        Bind(colony.get(), 2, match.lineup[slot].file);
+        Bind(colony.get(), 3,
+             slot < match.outcome.slots.size() ? match.outcome.slots[slot].name : "");
+        Done(db_, colony.get());
+    }
+    const Statement statement = Prepare(
+        db_, "INSERT INTO matches (seed, frames, call_timeout_ms, lineup, files, command, "
+             "status, reason, culprit_slot, standings, seconds, sandbox, fault_rule, replay) "
+             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14) "
+             "ON CONFLICT (seed, frames, call_timeout_ms, fault_rule, lineup) DO UPDATE SET "
+             "files = excluded.files, command = excluded.command, status = excluded.status, "
+             "reason = excluded.reason, culprit_slot = excluded.culprit_slot, "
+             "standings = excluded.standings, seconds = excluded.seconds, "
+             "sandbox = excluded.sandbox, replay = excluded.replay, "
+             "stored_at = CURRENT_TIMESTAMP, claimed_by = NULL, "
+             "claim_host = NULL, claimed_at = NULL");
+    Bind(statement.get(), 1, std::to_string(match.seed));
+    sqlite3_bind_int(statement.get(), 2, match.settings.frames);
+    sqlite3_bind_int(statement.get(), 3, match.settings.callTimeoutMs.value_or(-1));
+    Bind(statement.get(), 4, LineupKey(match.lineup));
+    Bind(statement.get(), 5, FilesJson(match.lineup).dump());
+    Bind(statement.get(), 6, match.command);
+    Bind(statement.get(), 7, StatusText(match.status));
+    Bind(statement.get(), 8, match.outcome.reason);
+    if (match.outcome.culpritSlot) {
+        sqlite3_bind_int(statement.get(), 9, *match.outcome.culpritSlot);
+    }
+    Bind(statement.get(), 10, StandingsJson(match.outcome).dump());
+    sqlite3_bind_double(statement.get(), 11, match.seconds);
+    if (match.outcome.sandboxLayers) {
+        Bind(statement.get(), 12, LayersText(*match.outcome.sandboxLayers));
+    }
+    sqlite3_bind_int(statement.get(), 13, match.settings.disqualifyOnFault ? 1 : 0);
+    Bind(statement.get(), 14, match.replay);
+    Done(db_, statement.get());
 }
 
 std::vector<MatchRecord> ResultsDb::AllMatches() {
@@ -330,6 +492,7 @@ void ResultsDb::StoreAb(const AbRecord &test) {
                           {"opponents", opponents},
                           {"frames", test.settings.frames},
                           {"call_timeout_ms", test.settings.callTimeoutMs.value_or(-1)},
+                          {"fault_rule", test.settings.disqualifyOnFault ? 1 : 0},
                           {"seeds", test.seeds},
                           {"elo0", test.sprt.elo0},
                           {"elo1", test.sprt.elo1},
@@ -360,6 +523,7 @@ std::vector<AbRecord> ResultsDb::AllAbTests() {
         if (timeout >= 0) {
             test.settings.callTimeoutMs = timeout;
         }
+        test.settings.disqualifyOnFault = definition.value("fault_rule", 0) != 0;
         test.seeds = definition.value("seeds", std::vector<uint64_t>{});
         test.sprt.elo0 = definition.value("elo0", test.sprt.elo0);
         test.sprt.elo1 = definition.value("elo1", test.sprt.elo1);

@@ -16,7 +16,7 @@ namespace formicor::tournament {
 enum class MatchStatus { kPlanned, kFinished, kFailed };
 
 // A match in the database: what identifies it (seed, frames, call time
-// limit, the colonies in slot order) and, once played, its outcome.
+// limit, fault rule, the colonies in slot order) and, once played, its outcome.
 struct MatchRecord {
     uint64_t seed = 0;
     MatchSettings settings;
@@ -25,6 +25,8 @@ struct MatchRecord {
     MatchStatus status = MatchStatus::kPlanned;
     MatchOutcome outcome;
     double seconds = 0;
+    // The replay file the match was recorded into; empty: none.
+    std::string replay;
 };
 
 // An A/B test as asked for, so that a report can decide it again.
@@ -55,8 +57,20 @@ class ResultsDb {
                                     const std::vector<Colony> &lineup);
     // The matches with this seed and these files (as the runner printed them).
     std::vector<MatchRecord> FindByFiles(uint64_t seed, const std::vector<std::string> &files);
-    // Inserts the match or replaces the stored one with the same identity.
+    // The match a planned command line plays, if one is stored.
+    std::optional<MatchRecord> FindByCommand(const std::string &command);
+    // Inserts the match or replaces the stored one with the same identity
+    // (and its claim).
     void Store(const MatchRecord &match);
+    // Claims the match for this process before it plays it, so that another
+    // process on the same file does not: true when the match is not stored
+    // as played (or stored as failed, with replaceFailed) and no other
+    // process holds a claim on it. A claim of a
+    // process of this host that is gone is stale and taken over; one of
+    // another host is trusted.
+    bool Claim(const MatchRecord &match, bool replaceFailed = false);
+    // Gives up this process's claims on matches it did not play.
+    void ReleaseClaims();
     std::vector<MatchRecord> AllMatches();
 
     void StoreAb(const AbRecord &test);
@@ -67,6 +81,14 @@ class ResultsDb {
     // A results file written before the sandbox's layers were recorded gets
     // their column; its matches keep it empty (not known).
     void AddSandboxColumn();
+    // A results file written before the fault rule was recorded: its matches
+    // were played without disqualification.
+    void AddFaultRuleColumn();
+    // A results file from before claims gets their columns.
+    void AddClaimColumns();
+    // A results file from before recorded replays gets their column.
+    void AddReplayColumn();
+    void StoreInTransaction(const MatchRecord &match);
     sqlite3 *db_ = nullptr;
 };
 

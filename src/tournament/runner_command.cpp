@@ -2,6 +2,10 @@
 
 #include "core/host/signal_text.h"
 
+#include "replay/sha256.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <sstream>
 
@@ -31,7 +35,7 @@ int32_t SampleInterval(int32_t frames) {
 }
 
 std::vector<std::string> RunnerArguments(const std::string &runner, const MatchSettings &settings,
-                                         uint64_t seed, const std::vector<std::string> &files) {
+                                         uint64_t seed, const std::vector<Colony> &lineup) {
     std::vector<std::string> arguments{runner,     "--json",
                                        "--frames", std::to_string(settings.frames),
                                        "--every",  std::to_string(SampleInterval(settings.frames)),
@@ -43,9 +47,46 @@ std::vector<std::string> RunnerArguments(const std::string &runner, const MatchS
     if (settings.noSandbox) {
         arguments.push_back("--no-sandbox");
     }
+    if (settings.disqualifyOnFault) {
+        arguments.push_back("--disqualify-on-fault");
+    }
+    if (settings.stopWhenDecided) {
+        arguments.push_back("--stop-when-decided");
+    }
+    const std::string replay = ReplayFile(settings, seed, lineup);
+    if (!replay.empty()) {
+        arguments.push_back("--record");
+        arguments.push_back(replay);
+    }
+    // The runner pairs the k-th digest with the k-th file: all or none.
+    const bool digests = std::all_of(lineup.begin(), lineup.end(),
+                                     [](const Colony &colony) { return !colony.sha256.empty(); });
+    for (size_t k = 0; digests && k < lineup.size(); ++k) {
+        arguments.push_back("--sha256");
+        arguments.push_back(lineup[k].sha256);
+    }
     arguments.push_back("--");
-    arguments.insert(arguments.end(), files.begin(), files.end());
+    for (const Colony &colony : lineup) {
+        arguments.push_back(colony.file);
+    }
     return arguments;
+}
+
+std::string ReplayFile(const MatchSettings &settings, uint64_t seed,
+                       const std::vector<Colony> &lineup) {
+    if (settings.recordDir.empty()) {
+        return {};
+    }
+    std::string identity = std::to_string(settings.frames) + " " +
+                           std::to_string(settings.callTimeoutMs.value_or(-1)) + " " +
+                           (settings.disqualifyOnFault ? "1" : "0");
+    for (const Colony &colony : lineup) {
+        identity += "\n" + colony.sha256 + " " + colony.file;
+    }
+    const std::string digest =
+        HexDigest(Sha256({reinterpret_cast<const uint8_t *>(identity.data()), identity.size()}));
+    return settings.recordDir + "/seed-" + std::to_string(seed) + "-" + digest.substr(0, 12) +
+           ".replay";
 }
 
 std::string ShellLine(const std::vector<std::string> &arguments) {
@@ -62,6 +103,29 @@ std::string ShellLine(const std::vector<std::string> &arguments) {
         line += (line.empty() ? "" : " ") + (plain ? argument : quoted + "'");
     }
     return line;
+}
+
+std::optional<ScriptEnding> ScriptEndingIn(const std::string &jsonLines) {
+    std::istringstream lines(jsonLines);
+    std::string line;
+    std::optional<ScriptEnding> ending;
+    while (std::getline(lines, line)) {
+        const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+        if (record.is_object() && record.contains("runner_exit_status")) {
+            ending = ScriptEnding{record.value("runner_exit_status", 0),
+                                  record.value("command", std::string())};
+        }
+    }
+    return ending;
+}
+
+ProcessResult ProcessOfExitStatus(int status, const std::string &output) {
+    ProcessResult process;
+    process.exited = status <= 128;
+    process.exitStatus = process.exited ? status : 0;
+    process.signal = process.exited ? 0 : status - 128;
+    process.out = output;
+    return process;
 }
 
 MatchOutcome OutcomeOfProcess(const ProcessResult &process, int32_t frames,

@@ -141,13 +141,29 @@ EloEstimate EstimateElo(const OutcomeCounts &outcomes) {
         variance += outcomes.counts[k] * (outcomes.values[k] - mean) * (outcomes.values[k] - mean);
     }
     variance /= trials;
-    const double margin = 1.959964 * std::sqrt(variance / trials);
+    constexpr double kZ = 1.959964;
+    double low = mean - kZ * std::sqrt(variance / trials);
+    double high = mean + kZ * std::sqrt(variance / trials);
+    if (variance <= 0) {
+        // Every trial scored the same, which says nothing of the spread:
+        // the Wilson interval of the score never has zero width.
+        const double z2 = kZ * kZ / trials;
+        const double centre = (mean + z2 / 2) / (1 + z2);
+        const double half = kZ / (1 + z2) * std::sqrt(mean * (1 - mean) / trials + z2 / trials / 4);
+        low = centre - half;
+        high = centre + half;
+    }
     // Scores of exactly 0 or 1 have no finite Elo; stay just inside.
     auto elo = [](double score) { return EloDifference(std::clamp(score, 1e-3, 1.0 - 1e-3)); };
     estimate.meanScore = mean;
     estimate.elo = elo(mean);
-    estimate.lower = elo(mean - margin);
-    estimate.upper = elo(mean + margin);
+    estimate.lower = elo(low);
+    estimate.upper = elo(high);
+    if (variance > 0) {
+        const double perDeviation = 800.0 / std::log(10.0);
+        estimate.normalized = (mean - 0.5) / std::sqrt(variance) * perDeviation;
+        estimate.normalizedMargin = kZ * perDeviation / std::sqrt(trials);
+    }
     return estimate;
 }
 

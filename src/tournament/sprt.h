@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,20 @@ enum class SprtVerdict { kContinue, kAcceptH0, kAcceptH1 };
 SprtVerdict Decide(double llr, const SprtBounds &bounds);
 std::string VerdictText(SprtVerdict verdict);
 
-// The Elo difference the scores show, with the half width of its 95%
-// interval (normal approximation over the trials).
+// The Elo difference the scores show, with its 95% interval (normal
+// approximation over the trials; the Wilson interval when every trial scored
+// the same, so that the interval never has zero width), and the normalized
+// Elo: the mean score's distance from 0.5 in standard deviations of one
+// trial's score, times 800 / ln 10, with the half width of its 95% interval.
+// It does not depend on how much the trials spread, which here is very unlike
+// chess; empty while the trials do not spread at all.
 struct EloEstimate {
     double elo = 0;
     double lower = 0;
     double upper = 0;
     double meanScore = 0.5;
+    std::optional<double> normalized;
+    double normalizedMargin = 0;
 };
 EloEstimate EstimateElo(const OutcomeCounts &outcomes);
 

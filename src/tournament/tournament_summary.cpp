@@ -97,6 +97,9 @@ TournamentSummary Summarise(const std::vector<Colony> &colonies,
             ColonySummary &colony = summary.colonies[i];
             ++colony.matches;
             colony.wins += places[a] == 1 ? 1 : 0;
+            const SlotResult &slot = match.outcome.slots[a];
+            colony.faultedMatches += slot.faults > 0 || slot.disqualifiedAt > 0 ? 1 : 0;
+            colony.disqualified += slot.disqualifiedAt > 0 ? 1 : 0;
             placeSums[i] += places[a];
             if (names[i].empty()) {
                 names[i] = match.outcome.slots[a].name;
@@ -145,19 +148,43 @@ std::string StandingsText(const TournamentSummary &summary) {
     }
     std::string text;
     char line[512];
-    std::snprintf(line, sizeof line, "%-4s %-*s %8s %8s %7s %5s %10s\n", "Rank",
+    std::snprintf(line, sizeof line, "%-4s %-*s %8s %8s %7s %5s %10s %7s\n", "Rank",
                   static_cast<int>(width), "Colony", "Elo", "95% +-", "Matches", "Wins",
-                  "Mean place");
+                  "Mean place", "Faults");
     text += line;
     int rank = 0;
     for (const int i : ByRating(summary)) {
         const ColonySummary &colony = summary.colonies[i];
-        std::snprintf(line, sizeof line, "%-4d %-*s %8.1f %8.1f %7d %5d %10.2f\n", ++rank,
+        std::snprintf(line, sizeof line, "%-4d %-*s %8.1f %8.1f %7d %5d %10.2f %7d\n", ++rank,
                       static_cast<int>(width), colony.label.c_str(), colony.rating.elo,
-                      colony.rating.margin95, colony.matches, colony.wins, colony.meanPlace);
+                      colony.rating.margin95, colony.matches, colony.wins, colony.meanPlace,
+                      colony.faultedMatches);
         text += line;
     }
     return text;
+}
+
+std::vector<std::string> FaultLines(const std::vector<MatchRecord> &matches) {
+    std::vector<std::string> lines;
+    for (const MatchRecord &match : matches) {
+        if (match.status != MatchStatus::kFinished) {
+            continue;
+        }
+        for (size_t slot = 0; slot < match.outcome.slots.size() && slot < match.lineup.size();
+             ++slot) {
+            const SlotResult &result = match.outcome.slots[slot];
+            const std::string head =
+                "seed " + std::to_string(match.seed) + ": " + match.lineup[slot].file;
+            if (result.disqualifiedAt > 0) {
+                lines.push_back(head + " disqualified at frame " +
+                                std::to_string(result.disqualifiedAt) + ": " + result.fault);
+            } else if (result.faults > 0) {
+                lines.push_back(head + " faulted " + std::to_string(result.faults) +
+                                (result.faults == 1 ? " time" : " times"));
+            }
+        }
+    }
+    return lines;
 }
 
 } // namespace formicor::tournament

@@ -23,6 +23,10 @@ struct ColonySummary {
     double meanPlace = 0;
     Rating rating;
     int failuresCaused = 0;
+    // Finished matches in which the colony faulted, and those in which it
+    // was disqualified for it.
+    int faultedMatches = 0;
+    int disqualified = 0;
     std::vector<PopulationPoint> population;
 };
 
@@ -46,5 +50,10 @@ std::vector<int> ByRating(const TournamentSummary &summary);
 
 // The standings as a text table for a terminal.
 std::string StandingsText(const TournamentSummary &summary);
+
+// One line per finished match in which a colony faulted: the seed, the
+// colony's file and the frame and text of its disqualification, or how
+// often it faulted where no rule put it out.
+std::vector<std::string> FaultLines(const std::vector<MatchRecord> &matches);
 
 } // namespace formicor::tournament

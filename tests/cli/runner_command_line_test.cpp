@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -60,8 +61,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"SeedBeyondRange", {"--seed", "18446744073709551616"}, "--seed needs"},
         BadCommandLine{"SeedMissing", {"--seed"}, "--seed needs a value"},
         BadCommandLine{"NegativeLoadTimeout", {"--load-timeout", "-1"}, "--load-timeout needs"},
-        BadCommandLine{"ValueForFlag", {"--json=yes"}, "--json takes no value"}),
+        BadCommandLine{"ValueForFlag", {"--json=yes"}, "--json takes no value"},
+        BadCommandLine{"ShortDigest", {"--sha256", "abc"}, "--sha256 needs 64 hexadecimal digits"},
+        BadCommandLine{"TooManyDigests",
+                       {"--sha256", std::string(64, 'a'), "--sha256", std::string(64, 'b')},
+                       "more --sha256 digests than plug-in files"},
+        BadCommandLine{"ChangedFile", {"--sha256", std::string(64, '0')}, "refused: idle.so has"},
+        BadCommandLine{"StopAndDisqualify",
+                       {"--stop-on-fault", "--disqualify-on-fault"},
+                       "do not go together"}),
     [](const ::testing::TestParamInfo<BadCommandLine> &info) { return info.param.name; });
+
+// The file's own digest (taken from the refusal of a wrong one) lets it play,
+// in either case.
+TEST(RunnerCommandLineTest, TheRightDigestPlaysAndAWrongOneIsRefused) {
+    const RunnerResult refused = RunRunner({"--sha256", std::string(64, 'f'), "idle.so"});
+    EXPECT_EQ(refused.exitStatus, 2);
+    const std::string said = "idle.so has SHA-256 ";
+    const size_t at = refused.err.find(said);
+    ASSERT_NE(at, std::string::npos) << refused.err;
+    std::string digest = refused.err.substr(at + said.size(), 64);
+    const RunnerResult played = RunRunner({"--frames", "2", "--sha256", digest, "idle.so"});
+    EXPECT_EQ(played.exitStatus, 0) << played.err;
+    for (char &c : digest) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    EXPECT_EQ(RunRunner({"--frames", "2", "--sha256", digest, "idle.so"}).exitStatus, 0);
+}
 
 // The k-th file is tried in slot k: a file that fails leaves its slot empty,
 // the files after it keep their slots, and the run goes on.

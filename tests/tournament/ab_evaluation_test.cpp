@@ -16,8 +16,8 @@ MatchRecord TwoColonyMatch(int32_t first, int32_t second) {
     MatchRecord match;
     match.status = MatchStatus::kFinished;
     match.lineup = {{"/x", "x"}, {"/y", "y"}};
-    match.outcome.slots = {{"", first, 0, first == 0 ? 100 : 0, {}},
-                           {"", second, 0, second == 0 ? 100 : 0, {}}};
+    match.outcome.slots = {{"", first, 0, first == 0 ? 100 : 0, {}, 0, 0, {}},
+                           {"", second, 0, second == 0 ? 100 : 0, {}, 0, 0, {}}};
     return match;
 }
 
@@ -30,6 +30,18 @@ TEST(AbEvaluationTest, APairScoresNewInBothSlots) {
     MatchRecord failed = TwoColonyMatch(1, 5);
     failed.status = MatchStatus::kFailed;
     EXPECT_FALSE(HeadToHeadScore(failed, TwoColonyMatch(5, 1)).has_value());
+    // A failure the output lays on NEW (slot 1 here) or BASE loses that game
+    // for that side; so does a disqualification, through the places.
+    failed.outcome.culpritSlot = 1;
+    EXPECT_EQ(HeadToHeadScore(failed, TwoColonyMatch(5, 1)), 0.5);
+    EXPECT_EQ(FieldScore(TwoColonyMatch(3, 5), 1, failed, 1), 0.0);
+    EXPECT_EQ(FieldScore(failed, 1, TwoColonyMatch(3, 5), 1), 1.0);
+    EXPECT_EQ(FieldScore(failed, 1, failed, 1), 0.5);
+    failed.outcome.culpritSlot = 0;
+    EXPECT_EQ(HeadToHeadScore(failed, TwoColonyMatch(5, 1)), 1.0);
+    MatchRecord disqualified = TwoColonyMatch(5, 1);
+    disqualified.outcome.slots[0].disqualifiedAt = 7;
+    EXPECT_EQ(HeadToHeadScore(TwoColonyMatch(5, 1), disqualified), 0.0);
     EXPECT_EQ(FieldScore(TwoColonyMatch(3, 5), 0, TwoColonyMatch(9, 5), 0), 1.0);
     EXPECT_EQ(FieldScore(TwoColonyMatch(3, 5), 1, TwoColonyMatch(9, 5), 1), 0.5);
     EXPECT_EQ(FieldScore(TwoColonyMatch(3, 5), 1, TwoColonyMatch(9, 4), 1), 0.0);

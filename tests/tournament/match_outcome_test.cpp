@@ -94,9 +94,11 @@ TEST(MatchOutcomeTest, TheWayTheProcessEndedGivesTheReason) {
 
 TEST(MatchScoreTest, PlacesByCountThenEnergyWithExtinctionLast) {
     auto living = [](int32_t count, int32_t energy) {
-        return SlotResult{"", count, energy, 0, {}};
+        return SlotResult{"", count, energy, 0, {}, 0, 0, {}};
     };
-    auto extinct = [](int32_t frame) { return SlotResult{"", 0, 0, frame, {}}; };
+    auto extinct = [](int32_t frame) { return SlotResult{"", 0, 0, frame, {}, 0, 0, {}}; };
+    // Disqualified at a frame, with many ants still on the field.
+    auto out = [](int32_t frame) { return SlotResult{"", 90, 900, 0, {}, 1, frame, "fault"}; };
     struct Case {
         std::vector<SlotResult> slots;
         std::vector<int> places;
@@ -108,6 +110,8 @@ TEST(MatchScoreTest, PlacesByCountThenEnergyWithExtinctionLast) {
              Case{{extinct(500), living(1, 1), extinct(900)}, {3, 1, 2}},
              Case{{extinct(500), extinct(500), living(3, 0)}, {2, 2, 1}},
              Case{{living(4, 4), living(9, 1), living(4, 4), extinct(10)}, {2, 1, 2, 4}},
+             Case{{out(300), living(1, 1), extinct(20)}, {3, 1, 2}},
+             Case{{out(100), out(300), living(2, 2)}, {3, 2, 1}},
          }) {
         EXPECT_EQ(Places(c.slots), c.places);
     }
@@ -119,16 +123,23 @@ TEST(MatchScoreTest, PlacesByCountThenEnergyWithExtinctionLast) {
 TEST(RunnerCommandTest, CommandLinesQuoteWhatAShellWouldSplit) {
     MatchSettings settings;
     settings.frames = 500;
-    const auto arguments =
-        RunnerArguments("/opt/f/formicor-run", settings, 42, {"/c/a b.so", "/c/it's.so"});
+    const auto arguments = RunnerArguments("/opt/f/formicor-run", settings, 42,
+                                           {{"/c/a b.so", ""}, {"/c/it's.so", ""}});
     EXPECT_EQ(ShellLine(arguments),
               "/opt/f/formicor-run --json --frames 500 --every 5 --seed 42 -- '/c/a b.so' "
               "'/c/it'\\''s.so'");
     settings.callTimeoutMs = 100;
     EXPECT_EQ(RunnerArguments("r", settings, 1, {})[8], "--call-timeout");
     settings.noSandbox = true;
-    EXPECT_EQ(ShellLine(RunnerArguments("r", settings, 1, {"a.so"})),
+    EXPECT_EQ(ShellLine(RunnerArguments("r", settings, 1, {{"a.so", ""}})),
               "r --json --frames 500 --every 5 --seed 1 --call-timeout 100 --no-sandbox -- a.so");
+    settings.disqualifyOnFault = true;
+    const std::string digest(64, 'e');
+    const std::string other(64, '0');
+    EXPECT_EQ(ShellLine(RunnerArguments("r", settings, 1, {{"a.so", digest}, {"b.so", other}})),
+              "r --json --frames 500 --every 5 --seed 1 --call-timeout 100 --no-sandbox "
+              "--disqualify-on-fault --sha256 " +
+                  digest + " --sha256 " + other + " -- a.so b.so");
 }
 
 } // namespace

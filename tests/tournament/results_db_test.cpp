@@ -17,7 +17,8 @@ MatchRecord SampleMatch(uint64_t seed, const std::vector<Colony> &lineup) {
     match.lineup = lineup;
     match.command = "formicor-run --seed " + std::to_string(seed);
     match.status = MatchStatus::kFinished;
-    match.outcome.slots = {{"A", 12, 3400, 0, {{3, 2}, {6, 12}}}, {"B", 0, 0, 6, {{3, 1}, {6, 0}}}};
+    match.outcome.slots = {{"A", 12, 3400, 0, {{3, 2}, {6, 12}}, 0, 0, {}},
+                           {"B", 0, 0, 6, {{3, 1}, {6, 0}}, 1, 4, "The plug-in of B failed"}};
     match.outcome.lastFrame = 300;
     match.seconds = 1.25;
     return match;
@@ -47,6 +48,10 @@ TEST(ResultsDbTest, AStoredMatchIsFoundAgainAfterReopeningTheFile) {
     EXPECT_EQ(found->outcome.slots[0].energy, 3400);
     EXPECT_EQ(found->outcome.slots[1].extinctAt, 6);
     EXPECT_EQ(found->outcome.slots[0].samples[1].count, 12);
+    EXPECT_EQ(found->outcome.slots[0].disqualifiedAt, 0);
+    EXPECT_EQ(found->outcome.slots[1].faults, 1);
+    EXPECT_EQ(found->outcome.slots[1].disqualifiedAt, 4);
+    EXPECT_EQ(found->outcome.slots[1].fault, "The plug-in of B failed");
     EXPECT_DOUBLE_EQ(found->seconds, 1.25);
     const auto failed = db.Find(2, MatchSettings{300, {}}, lineup);
     ASSERT_TRUE(failed.has_value());
@@ -57,7 +62,7 @@ TEST(ResultsDbTest, AStoredMatchIsFoundAgainAfterReopeningTheFile) {
     EXPECT_EQ(db.FindByFiles(2, {"/c/a.so", "/c/b.so"}).size(), 1u);
 }
 
-TEST(ResultsDbTest, SlotOrderFramesCallLimitAndFileContentsTellMatchesApart) {
+TEST(ResultsDbTest, SlotOrderFramesCallLimitFaultRuleAndFileContentsTellMatchesApart) {
     TemporaryFolder folder;
     ResultsDb db(folder / "results.sqlite");
     const std::vector<Colony> lineup{{"/c/a.so", "aa"}, {"/c/b.so", "bb"}};
@@ -66,6 +71,7 @@ TEST(ResultsDbTest, SlotOrderFramesCallLimitAndFileContentsTellMatchesApart) {
     EXPECT_FALSE(db.Find(2, MatchSettings{300, {}}, lineup));
     EXPECT_FALSE(db.Find(1, MatchSettings{301, {}}, lineup));
     EXPECT_FALSE(db.Find(1, MatchSettings{300, 50}, lineup));
+    EXPECT_FALSE(db.Find(1, MatchSettings{300, {}, true}, lineup));
     EXPECT_FALSE(db.Find(1, MatchSettings{300, {}}, {lineup[1], lineup[0]}));
     EXPECT_FALSE(db.Find(1, MatchSettings{300, {}}, {{"/c/a.so", "changed"}, lineup[1]}));
     // Storing the same match again replaces it.
@@ -74,6 +80,11 @@ TEST(ResultsDbTest, SlotOrderFramesCallLimitAndFileContentsTellMatchesApart) {
     db.Store(again);
     EXPECT_EQ(db.AllMatches().size(), 1u);
     EXPECT_DOUBLE_EQ(db.AllMatches()[0].seconds, 9);
+    // The same match under the other fault rule is a match of its own.
+    again.settings.disqualifyOnFault = true;
+    db.Store(again);
+    EXPECT_EQ(db.AllMatches().size(), 2u);
+    EXPECT_TRUE(db.Find(1, MatchSettings{300, {}, true}, lineup)->settings.disqualifyOnFault);
 }
 
 // A results file written before the sandbox's layers were recorded: its
@@ -98,15 +109,17 @@ bb /c/b.so
     sqlite3_close(db);
 }
 
-TEST(ResultsDbTest, SandboxLayersAreKeptAndAnOlderFileOpensWithThemUnknown) {
+TEST(ResultsDbTest, SandboxLayersAreKeptAndAnOlderFileOpensWithThemUnknownAndWithoutTheFaultRule) {
     TemporaryFolder folder;
     const std::string path = folder / "older.sqlite";
     WriteFileWithoutSandboxColumn(path);
     const std::vector<Colony> lineup{{"/c/a.so", "aa"}, {"/c/b.so", "bb"}};
     {
         ResultsDb db(path);
+        // Played before the fault rule existed: without it.
         const auto older = db.Find(7, MatchSettings{300, {}}, lineup);
         ASSERT_TRUE(older.has_value());
+        EXPECT_FALSE(older->settings.disqualifyOnFault);
         EXPECT_EQ(older->status, MatchStatus::kFinished);
         EXPECT_FALSE(older->outcome.sandboxLayers.has_value());
         for (const uint64_t seed : {1, 2}) {
@@ -116,9 +129,13 @@ TEST(ResultsDbTest, SandboxLayersAreKeptAndAnOlderFileOpensWithThemUnknown) {
                           : std::vector<std::string>{};
             db.Store(match);
         }
+        MatchRecord ruled = SampleMatch(7, lineup);
+        ruled.settings.disqualifyOnFault = true;
+        db.Store(ruled);
     }
     ResultsDb db(path);
-    EXPECT_EQ(db.AllMatches().size(), 3u);
+    EXPECT_EQ(db.AllMatches().size(), 4u);
+    EXPECT_EQ(db.Find(7, MatchSettings{300, {}}, lineup)->command, "formicor-run --seed 7");
     EXPECT_FALSE(db.Find(7, MatchSettings{300, {}}, lineup)->outcome.sandboxLayers.has_value());
     EXPECT_EQ(db.Find(1, MatchSettings{300, {}}, lineup)->outcome.sandboxLayers,
               (std::vector<std::string>{"filesystem", "syscalls", "limits"}));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace formicor::test {
 
@@ -21,6 +22,38 @@ std::map<int, std::map<int, int>> SlotCounts(const std::vector<MatchSpec> &match
         }
     }
     return counts;
+}
+
+// Over two balanced blocks every ordered pair of colonies meets in every
+// ordered pair of slots exactly twice, wherever the field design applies.
+TEST(ScheduleTest, EveryPairOfColoniesMeetsInEveryPairOfSlotsEquallyOften) {
+    for (const int n : {2, 3, 4, 5, 7, 8, 9, 11}) {
+        const int block = SlotBlock(n, 12);
+        ASSERT_EQ(block, n * (n - 1));
+        const auto matches = TournamentSchedule(n, SeedRange(2 * block), 12);
+        ASSERT_EQ(matches.size(), static_cast<size_t>(2 * block));
+        std::map<std::tuple<int, int, int, int>, int> meetings;
+        for (const MatchSpec &match : matches) {
+            ASSERT_EQ(std::set<int>(match.lineup.begin(), match.lineup.end()).size(),
+                      static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    if (i != j) {
+                        ++meetings[{match.lineup[i], match.lineup[j], i, j}];
+                    }
+                }
+            }
+        }
+        ASSERT_EQ(meetings.size(), static_cast<size_t>(n * (n - 1) * n * (n - 1))) << n;
+        for (const auto &[meeting, count] : meetings) {
+            EXPECT_EQ(count, 2) << n << " colonies";
+        }
+        EXPECT_EQ(SlotBalanceWarning(n, 2 * block, 12), "");
+        EXPECT_NE(SlotBalanceWarning(n, 2 * block + 1, 12), "");
+    }
+    // No such design exists for 6, 10 or 12: the order rotates, with a warning.
+    EXPECT_EQ(SlotBlock(6, 12), 6);
+    EXPECT_NE(SlotBalanceWarning(6, 12, 12).find("not a prime power"), std::string::npos);
 }
 
 TEST(ScheduleTest, EveryColonyHoldsEverySlotEquallyOften) {

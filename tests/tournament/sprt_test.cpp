@@ -91,6 +91,24 @@ TEST(SprtTest, EloEstimateFromTheMeanScoreWithAnInterval) {
     EXPECT_NEAR(ahead.elo, 190.8485, 1e-3);
     EXPECT_LT(ahead.lower, ahead.elo);
     EXPECT_GT(ahead.upper, ahead.elo);
+    ASSERT_TRUE(ahead.normalized.has_value());
+    // Mean 0.75, standard deviation sqrt(0.1875) per trial, 40 trials.
+    EXPECT_NEAR(*ahead.normalized, 0.25 / std::sqrt(0.1875) * 800 / std::log(10.0), 1e-9);
+    EXPECT_NEAR(ahead.normalizedMargin, 1.959964 * 800 / std::log(10.0) / std::sqrt(40.0), 1e-6);
+}
+
+// When every trial scores the same the spread is unknown, not zero: the
+// interval keeps a width, and the normalized Elo waits for more trials.
+TEST(SprtTest, TrialsThatAllAgreeStillGiveAnIntervalOfSomeWidth) {
+    for (const OutcomeCounts &counts :
+         {PentanomialCounts({0, 0, 40, 0, 0}), PentanomialCounts({0, 0, 0, 0, 12}),
+          TrinomialCounts({3, 0, 0})}) {
+        const EloEstimate estimate = EstimateElo(counts);
+        EXPECT_GT(estimate.upper - estimate.lower, 10.0);
+        EXPECT_LE(estimate.lower, estimate.elo);
+        EXPECT_GE(estimate.upper, estimate.elo);
+        EXPECT_FALSE(estimate.normalized.has_value());
+    }
 }
 
 } // namespace

@@ -26,7 +26,10 @@ void TAnt::Step(const TCell &cell) {
     Position = cell;
     StepFlags = 0;
     const TAISlot &slot = arena_.Colonies()[Team];
-    if (slot.IsLoaded() && slot.Entry != nullptr) {
+    if (arena_.DisqualifiedAt[Team] != 0) {
+        // Out of the contest: the ant lives on as one of an empty slot, and
+        // the one line that said so is enough.
+    } else if (slot.IsLoaded() && slot.Entry != nullptr) {
         CallPlugin();
     } else {
         arena_.Log.Append(FormatText("No AI available for %s", {arena_.TeamName(Team)}));

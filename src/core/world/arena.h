@@ -45,6 +45,10 @@ class Arena {
     // Per team, counted by the creatures as events happen; emptied by every
     // arena generation.
     TColonyStatistics Statistics{};
+    // Per team: the frame at which the colony was disqualified for a fault
+    // (0: never). Its ants no longer call their plug-in; emptied by every
+    // arena generation.
+    std::array<int32_t, kTeamCount> DisqualifiedAt{};
 
     // The slots of the colonies the arena plays for.
     const TAISlots &Colonies() const { return *colonies_; }

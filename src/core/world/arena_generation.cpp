@@ -55,6 +55,7 @@ void GenerateNew(Arena &arena) {
     arena.EggList.Clear();
     arena.Log.Clear();
     arena.Statistics = {};
+    arena.DisqualifiedAt = {};
     LayGround(arena);
     arena.RemoveAnts();
     arena.FillScent(kNoScent);
