@@ -9,7 +9,8 @@
 namespace formicor::replay {
 
 // Which tile of the previous world each tile of the next one continues, by
-// identity: ids[i] belongs to the i-th ant (or egg) of its world.
+// the serial the arena gave it: ids[i] belongs to the i-th ant (or egg) of
+// its world.
 struct TileIds {
     std::span<const uint64_t> Ants;
     std::span<const uint64_t> Eggs;
