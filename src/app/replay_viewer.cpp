@@ -2,6 +2,7 @@
 
 #include "arena_window.h"
 #include "core/world/arena.h"
+#include "message_boxes.h"
 #include "replay/arena_snapshot.h"
 #include "replay/byte_stream.h"
 #include "timeline_marks.h"
@@ -157,6 +158,19 @@ void ReplayViewer::tmrPlayTimer() {
     ShowFrame(current_ + 1);
     if (current_ == reader_.LastFrame()) {
         btnPlayClick();
+    }
+}
+
+std::unique_ptr<ReplayViewer> OpenReplayViewer(TfrmArena &window, MessageBoxes &boxes,
+                                               const std::filesystem::path &file) {
+    try {
+        return std::make_unique<ReplayViewer>(window, replay::ReplayReader::Open(file));
+    } catch (const FormatError &error) {
+        boxes.Show(
+            window, MessageKind::Error,
+            QStringLiteral("The replay %1 cannot be shown:\n%2")
+                .arg(QString::fromStdString(file.string()), QString::fromStdString(error.what())));
+        return nullptr;
     }
 }
 

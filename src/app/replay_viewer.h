@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -17,6 +19,7 @@ class QTimer;
 
 namespace formicor {
 
+class MessageBoxes;
 class TfrmArena;
 class TimelineMarks;
 
@@ -64,5 +67,11 @@ class ReplayViewer : public QWidget {
     // The log lines the arena's log holds now.
     size_t logShown_ = 0;
 };
+
+// Opens a replay file in viewer mode over window. A file that cannot be read,
+// is damaged or is not a replay is named in an error box over the window, and
+// the result is null.
+std::unique_ptr<ReplayViewer> OpenReplayViewer(TfrmArena &window, MessageBoxes &boxes,
+                                               const std::filesystem::path &file);
 
 } // namespace formicor

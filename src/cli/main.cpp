@@ -179,9 +179,10 @@ Exit status: 0 after a run (also with failed loads or plug-in faults), 1 when
 the recording or the results could not be written (a full disk, say), 2 for a
 bad command line, with --strict a file that failed to load, with
 --require-sandbox a layer of the sandbox that could not be set up, or a replay
-file that is damaged, truncated or not a replay, 3 for a run ended by
---stop-on-fault, 4 when the match process ended or was stopped before the run
-was over.
+file that is not a regular file, is damaged (a checksum covers every byte),
+truncated, of another format version or not a replay (found before anything
+is printed), 3 for a run ended by --stop-on-fault, 4 when the match process
+ended or was stopped before the run was over.
 )";
 
 void PrintSummary(const formicor::cli::RunSummary &summary) {

@@ -225,21 +225,36 @@ TEST_F(ReplayViewerTest, StepsAndPlayMoveOneFrameAtATime) {
     EXPECT_EQ(viewer->btnPlay->text(), "Play");
 }
 
-TEST_F(ReplayViewerTest, DamagedChunkIsReportedAndTheFrameStays) {
+// A file the viewer cannot show is named in an error box and no viewer opens.
+TEST_F(ReplayViewerTest, BadFilesGetAnErrorBoxAndNoViewer) {
     std::vector<uint8_t> damaged = recording_->file;
-    // The last chunk's compressed bytes end just before the 12-byte end.
-    damaged[damaged.size() - 20] ^= 0xFF;
+    // The last chunk's compressed bytes end just before the end record.
+    damaged[damaged.size() - 60] ^= 0x04;
+    const std::vector<uint8_t> truncated(recording_->file.begin(), recording_->file.begin() + 1000);
+    folder.AddFile("damaged.replay", std::string(damaged.begin(), damaged.end()));
+    folder.AddFile("truncated.replay", std::string(truncated.begin(), truncated.end()));
+    struct Case {
+        std::filesystem::path file;
+        const char *reason;
+    };
+    const std::vector<Case> cases = {
+        {folder.Path(), "is not a regular file"},
+        {folder.Path() / "damaged.replay", "chunk 2 (frames 250 to 360) is damaged"},
+        {folder.Path() / "truncated.replay", "ends too early"},
+        {folder.Path() / "absent.replay", "cannot open"},
+    };
     OpenWindow();
-    try {
-        viewer = std::make_unique<ReplayViewer>(*window, replay::ReplayReader(damaged));
-    } catch (const FormatError &) {
-        SUCCEED() << "refused while opening";
-        return;
+    for (const Case &bad : cases) {
+        SCOPED_TRACE(bad.file.string());
+        boxes.Shown.clear();
+        EXPECT_EQ(OpenReplayViewer(*window, boxes, bad.file), nullptr);
+        ASSERT_EQ(boxes.Shown.size(), 1U);
+        EXPECT_EQ(boxes.Shown[0].Kind, MessageKind::Error);
+        EXPECT_TRUE(boxes.Shown[0].Text.contains(QString::fromStdString(bad.file.string())));
+        EXPECT_TRUE(boxes.Shown[0].Text.contains(QString::fromLatin1(bad.reason)))
+            << boxes.Shown[0].Text.toStdString();
+        EXPECT_TRUE(window->btnStart->isEnabled());
     }
-    viewer->ShowFrame(kLastFrame);
-    EXPECT_EQ(viewer->CurrentFrame(), 0);
-    ASSERT_EQ(boxes.Shown.size(), 1U);
-    EXPECT_EQ(boxes.Shown[0].Kind, MessageKind::Error);
 }
 
 class SaveContestTest : public WindowTest {

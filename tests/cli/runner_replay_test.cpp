@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,11 @@ int LastStandingsTotal(const std::string &out, const std::string &field) {
     return total;
 }
 
+std::string ReadBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
+}
+
 TEST(RunnerReplayTest, ReplayPrintsWhatTheLiveRunPrintedByteForByte) {
     const std::vector<std::vector<std::string>> outputOptions = {
         {"--json", "--log"}, {"--log"}, {"--every", "7"}, {"--json", "--every", "50", "--log"}};
@@ -96,6 +103,26 @@ TEST(RunnerReplayTest, ReplayPrintsWhatTheLiveRunPrintedByteForByte) {
         ASSERT_EQ(replayed.exitStatus, 0) << replayed.err;
         EXPECT_EQ(replayed.out, live.out);
         EXPECT_GT(live.out.size(), 1000U);
+    }
+}
+
+// The file depends on the contest alone: whatever the run prints, the same
+// contest records the same bytes.
+TEST(RunnerReplayTest, SameContestRecordsTheSameBytesWithAnyOutputOptions) {
+    const std::vector<std::vector<std::string>> outputOptions = {
+        {}, {"--log"}, {"--json"}, {"--json", "--log", "--every", "7"}};
+    std::vector<std::string> recorded;
+    for (const std::vector<std::string> &options : outputOptions) {
+        TempReplay file("same-bytes");
+        const RunnerResult live = RunRunner(
+            Concat(Concat({"--seed", "6", "--frames", "300", "--record", file.Path()}, options),
+                   Contest()));
+        ASSERT_EQ(live.exitStatus, 0) << live.err;
+        recorded.push_back(ReadBytes(file.Path()));
+    }
+    EXPECT_GT(recorded[0].size(), 1000U);
+    for (size_t i = 1; i < recorded.size(); ++i) {
+        EXPECT_TRUE(recorded[i] == recorded[0]) << "output options " << i;
     }
 }
 
@@ -181,28 +208,77 @@ TEST(RunnerReplayTest, ForkWithAnotherLibraryRunsAndNamesTheDifferentHash) {
     EXPECT_TRUE(Contains(fork.out, "\"name\": \"Forager\"")) << fork.out;
 }
 
-TEST(RunnerReplayTest, DamagedOrForeignFilesExitWithStatus2) {
+void PutU32(std::string &bytes, size_t at, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+    }
+}
+
+// Where the first chunk starts: after the magic, the version, the header's
+// size and the header.
+size_t FirstChunk(const std::string &bytes) {
+    const auto byte = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]));
+    };
+    return 14 + (byte(10) | byte(11) << 8U | byte(12) << 16U | byte(13) << 24U);
+}
+
+// Every file that is not a whole replay is refused with status 2 and a
+// message before anything is printed or any colony is loaded.
+TEST(RunnerReplayTest, BadFilesAreRefusedWithStatus2BeforeAnyOutput) {
     TempReplay good("good");
-    ASSERT_EQ(
-        RunRunner({"--seed", "3", "--frames", "30", "--record", good.Path(), "idle.so"}).exitStatus,
-        0);
-    std::ifstream in(good.Path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    TempReplay truncated("truncated");
-    std::ofstream(truncated.Path(), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-    TempReplay foreign("foreign");
-    std::ofstream(foreign.Path(), std::ios::binary) << "frame  team  colony\n";
+    ASSERT_EQ(RunRunner({"--seed", "3", "--frames", "300", "--record", good.Path(), "idle.so"})
+                  .exitStatus,
+              0);
+    const std::string bytes = ReadBytes(good.Path());
+    const size_t chunk = FirstChunk(bytes);
+    struct Variant {
+        const char *name;
+        std::string bytes;
+    };
+    std::string hugeChunk = bytes;
+    PutU32(hugeChunk, chunk + 12, 256U << 20U);
+    std::string lyingIndex = bytes;
+    PutU32(lyingIndex, chunk + 8, 0x7FFFFFFF);
+    // The last chunk's packed bytes end before the end record and the
+    // file's checksum, 44 bytes in all.
+    std::string damagedLastChunk = bytes;
+    damagedLastChunk[bytes.size() - 50] =
+        static_cast<char>(damagedLastChunk[bytes.size() - 50] ^ 0x10);
+    const std::vector<Variant> variants = {
+        {"truncated", bytes.substr(0, bytes.size() / 2)},
+        {"foreign", "frame  team  colony\n"},
+        {"huge-chunk", hugeChunk},
+        {"lying-index", lyingIndex},
+        {"damaged-last-chunk", damagedLastChunk},
+    };
+    std::vector<std::unique_ptr<TempReplay>> files;
+    std::map<std::string, std::string> paths;
+    for (const Variant &variant : variants) {
+        files.push_back(std::make_unique<TempReplay>(variant.name));
+        std::ofstream(files.back()->Path(), std::ios::binary) << variant.bytes;
+        paths[variant.name] = files.back()->Path();
+    }
+    const std::string folder = fs::temp_directory_path().string();
 
     struct Case {
         std::vector<std::string> arguments;
         const char *message;
     };
     const std::vector<Case> cases = {
-        {{"--replay", truncated.Path()}, "ends too early"},
-        {{"--replay", foreign.Path()}, "not a Formicor replay"},
+        {{"--replay", folder}, "is not a regular file"},
+        {{"--replay", "/dev/zero"}, "is not a regular file"},
+        {{"--from", "/dev/zero", "--at", "3", "idle.so"}, "is not a regular file"},
         {{"--replay", "/nonexistent/formicor.replay"}, "cannot open"},
-        {{"--from", truncated.Path(), "--at", "3", "idle.so"}, "ends too early"},
-        {{"--from", good.Path(), "--at", "31", "idle.so"}, "frame 31 is not in the replay"},
+        {{"--replay", paths["truncated"]}, "ends too early"},
+        {{"--from", paths["truncated"], "--at", "3", "idle.so"}, "ends too early"},
+        {{"--replay", paths["foreign"]}, "not a Formicor replay"},
+        {{"--replay", paths["huge-chunk"]}, "chunk index is damaged"},
+        {{"--from", paths["lying-index"], "--at", "3", "idle.so"}, "chunk index is damaged"},
+        {{"--replay", paths["lying-index"]}, "chunk index is damaged"},
+        {{"--replay", paths["damaged-last-chunk"], "--every", "1"},
+         "chunk 2 (frames 250 to 300) is damaged"},
+        {{"--from", good.Path(), "--at", "301", "idle.so"}, "frame 301 is not in the replay"},
         {{"--from", good.Path(), "--at", "20", "--frames", "20", "idle.so"}, "not after --at"},
         {{"--replay", good.Path(), "idle.so"}, "--replay takes only"},
         {{"--replay", good.Path(), "--load-timeout", "100"}, "--replay takes only"},
@@ -214,6 +290,36 @@ TEST(RunnerReplayTest, DamagedOrForeignFilesExitWithStatus2) {
         const RunnerResult run = RunRunner(bad.arguments);
         EXPECT_EQ(run.exitStatus, 2);
         EXPECT_TRUE(Contains(run.err, bad.message)) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(Contains(run.err, "formicor-run: seed ")) << run.err;
+    }
+}
+
+// A flipped bit anywhere in a file is refused with status 2, never printed
+// as another contest (every byte is checked in formicor_replay_tests).
+TEST(RunnerReplayTest, FlippedBitsAreRefusedWithStatus2) {
+    TempReplay good("flip-source");
+    ASSERT_EQ(
+        RunRunner({"--seed", "5", "--frames", "40", "--record", good.Path(), "idle.so"}).exitStatus,
+        0);
+    const std::string bytes = ReadBytes(good.Path());
+    constexpr size_t kFlips = 24;
+    for (size_t i = 0; i < kFlips; ++i) {
+        const size_t at = i * bytes.size() / kFlips + i % 7;
+        SCOPED_TRACE("byte " + std::to_string(at));
+        std::string flipped = bytes;
+        flipped[at] = static_cast<char>(flipped[at] ^ (1U << (i % 8)));
+        TempReplay damaged("flipped");
+        std::ofstream(damaged.Path(), std::ios::binary) << flipped;
+        for (const char *command : {"--replay", "--from"}) {
+            const RunnerResult run =
+                std::string(command) == "--replay"
+                    ? RunRunner({"--replay", damaged.Path(), "--json", "--log"})
+                    : RunRunner({"--from", damaged.Path(), "--at", "2", "idle.so"});
+            EXPECT_EQ(run.exitStatus, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_TRUE(Contains(run.err, "formicor-run: " + damaged.Path() + ": ")) << run.err;
+        }
     }
 }
 
