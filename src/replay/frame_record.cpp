@@ -11,7 +11,7 @@ namespace formicor::replay {
 void ReadFrameRecord(ByteReader &in, uint8_t kind, std::optional<int32_t> expectedFrame,
                      ReplayFrame &frame) {
     const bool full = kind == kFullRecord;
-    FrameInfo info = ReadFrameInfo(in, full ? TColonyStatistics{} : frame.Info.Statistics);
+    FrameInfo info = ReadFrameInfo(in, full ? FrameInfo{} : frame.Info);
     const uint32_t bodySize = in.U32();
     const std::span<const uint8_t> body = in.Raw(bodySize);
     if (expectedFrame && info.Frame != *expectedFrame) {

@@ -29,10 +29,11 @@ constexpr int32_t kFramesPerChunk = 250;
 void WriteHeader(ByteWriter &out, const ReplayHeader &header);
 ReplayHeader ReadHeader(ByteReader &in);
 
-// The statistics on display are written as the change from those of the
-// frame before in the chunk (from zeros in its first frame).
-void WriteFrameInfo(ByteWriter &out, const FrameInfo &info, const TColonyStatistics &before);
-FrameInfo ReadFrameInfo(ByteReader &in, const TColonyStatistics &before);
+// The food figure, the totals and the statistics on display are written as
+// the change from those of the frame before in the chunk (from zeros in its
+// first frame).
+void WriteFrameInfo(ByteWriter &out, const FrameInfo &info, const FrameInfo &before);
+FrameInfo ReadFrameInfo(ByteReader &in, const FrameInfo &before);
 
 // The arena snapshot of a full record: the world with the totals on display.
 SnapshotContext FullRecordContext(const ReplayHeader &header, const FrameInfo &info);

@@ -178,17 +178,17 @@ void ReplayReader::ForEachFrameInfo(const std::function<void(const FrameInfo &)>
     for (const ChunkEntry &chunk : chunks_) {
         const std::vector<uint8_t> raw = Unpack(chunk);
         ByteReader in(raw, "the replay's " + ChunkName(chunk));
-        TColonyStatistics before{};
+        FrameInfo before;
         for (int32_t i = 0; i < chunk.frameCount; ++i) {
             in.U8();
-            const FrameInfo info = ReadFrameInfo(in, before);
-            before = info.Statistics;
+            FrameInfo info = ReadFrameInfo(in, before);
             if (info.Frame != chunk.firstFrame + i) {
                 in.Fail("frame " + std::to_string(info.Frame) + " stands where frame " +
                         std::to_string(chunk.firstFrame + i) + " belongs");
             }
             in.Raw(in.U32());
             visit(info);
+            before = std::move(info);
         }
         if (!in.AtEnd()) {
             in.Fail("bytes follow its last frame");

@@ -30,7 +30,7 @@ std::vector<uint8_t> ReplayWriter::EncodeFrame(const WorldState &world, TileIds 
     encodedInChunk_ = (encodedInChunk_ + 1) % kFramesPerChunk;
     ByteWriter record;
     record.U8(full ? kFullRecord : kDeltaRecord);
-    WriteFrameInfo(record, info, full ? TColonyStatistics{} : previousShown_);
+    WriteFrameInfo(record, info, full ? FrameInfo{} : previousShown_);
     ByteWriter body;
     if (full) {
         body.Raw(EncodeSnapshot(world, FullRecordContext(header_, info)));
@@ -40,7 +40,8 @@ std::vector<uint8_t> ReplayWriter::EncodeFrame(const WorldState &world, TileIds 
     record.U32(static_cast<uint32_t>(body.Size()));
     record.Raw(body.Bytes());
     previous_ = world;
-    previousShown_ = info.Statistics;
+    previousShown_ = info;
+    previousShown_.Log.clear();
     previousAnts_.assign(ids.Ants.begin(), ids.Ants.end());
     previousEggs_.assign(ids.Eggs.begin(), ids.Eggs.end());
     return record.Take();

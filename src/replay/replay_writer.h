@@ -72,7 +72,7 @@ class ReplayWriter {
     // frame before it.
     int32_t encodedInChunk_ = 0;
     WorldState previous_;
-    TColonyStatistics previousShown_{};
+    FrameInfo previousShown_;
     std::vector<uint64_t> previousAnts_;
     std::vector<uint64_t> previousEggs_;
 };

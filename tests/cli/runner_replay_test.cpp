@@ -159,23 +159,45 @@ TEST(RunnerReplayTest, RecordingEndsWhereTheRunEnds) {
     EXPECT_FALSE(fs::exists(strict.Path()));
 }
 
+// On several seeds and line-ups (two, four and twelve colonies), a fork at
+// the first frames, around a chunk's border and at the last frame goes on as
+// the original did.
 TEST(RunnerReplayTest, ForkWithTheSameLibrariesGoesOnAsTheOriginal) {
-    TempReplay file("fork-same");
+    struct LineUp {
+        const char *seed;
+        std::vector<std::string> colonies;
+    };
+    const std::vector<LineUp> lineUps = {
+        {"9", Contest()},
+        {"2", {SampleColony("castes"), SampleColony("trail_maker")}},
+        {"12",
+         {SampleColony("castes"), SampleColony("gatherer"), SampleColony("raider"),
+          SampleColony("trail_maker"), "frame_egg_layer.so", "frame_forager.so",
+          "frame_south_walker.so", "idle.so", "app_logger.so", "runner_chatter.so",
+          "frame_fault_third_step.so", "frame_negative_egg.so"}},
+    };
     const std::vector<std::string> options = {"--json", "--log", "--every", "10"};
-    const RunnerResult original = RunRunner(Concat(
-        Concat({"--seed", "9", "--frames", "400", "--record", file.Path()}, options), Contest()));
-    ASSERT_EQ(original.exitStatus, 0) << original.err;
-    // The statistics in the standings go on from the recorded counters.
-    EXPECT_GT(LastStandingsTotal(original.out, "born"), 0);
-    EXPECT_GT(LastStandingsTotal(original.out, "fights_won"), 0);
-    for (int at : {0, 1, 137, 250, 399}) {
-        SCOPED_TRACE("at frame " + std::to_string(at));
-        const RunnerResult fork = RunRunner(Concat(
-            Concat({"--from", file.Path(), "--at", std::to_string(at)}, options), Contest()));
-        ASSERT_EQ(fork.exitStatus, 0) << fork.err;
-        EXPECT_EQ(LinesAfter(fork.out, at), LinesAfter(original.out, at));
-        EXPECT_EQ(Lines(fork.out).front(), Lines(original.out).front());
-        EXPECT_FALSE(Contains(fork.err, "differs")) << fork.err;
+    for (const LineUp &lineUp : lineUps) {
+        SCOPED_TRACE("seed " + std::string(lineUp.seed));
+        TempReplay file("fork-same");
+        const RunnerResult original = RunRunner(Concat(
+            Concat({"--seed", lineUp.seed, "--frames", "300", "--record", file.Path()}, options),
+            lineUp.colonies));
+        ASSERT_EQ(original.exitStatus, 0) << original.err;
+        // The statistics in the standings go on from the recorded counters.
+        EXPECT_GT(LastStandingsTotal(original.out, "born"), 0);
+        const RunnerResult replayed = RunRunner(Concat({"--replay", file.Path()}, options));
+        EXPECT_EQ(replayed.out, original.out);
+        for (int at : {0, 1, 249, 250, 251, 299}) {
+            SCOPED_TRACE("at frame " + std::to_string(at));
+            const RunnerResult fork = RunRunner(
+                Concat(Concat({"--from", file.Path(), "--at", std::to_string(at)}, options),
+                       lineUp.colonies));
+            ASSERT_EQ(fork.exitStatus, 0) << fork.err;
+            EXPECT_EQ(LinesAfter(fork.out, at), LinesAfter(original.out, at));
+            EXPECT_EQ(Lines(fork.out).front(), Lines(original.out).front());
+            EXPECT_FALSE(Contains(fork.err, "differs")) << fork.err;
+        }
     }
 }
 
