@@ -38,6 +38,9 @@ class ByteWriter {
         bytes_.push_back(static_cast<uint8_t>(value));
     }
 
+    // Forgets the bytes and keeps the room they took, for the next ones.
+    void Clear() { bytes_.clear(); }
+
     const std::vector<uint8_t> &Bytes() const { return bytes_; }
     std::vector<uint8_t> Take() { return std::move(bytes_); }
     size_t Size() const { return bytes_.size(); }

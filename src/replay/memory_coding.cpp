@@ -3,7 +3,7 @@
 #include "byte_stream.h"
 
 #include <cstring>
-#include <vector>
+#include <string>
 
 namespace formicor::replay {
 
@@ -86,10 +86,8 @@ uint32_t Step(uint32_t code, uint32_t from) {
 
 } // namespace
 
-void WriteMemoryChanges(ByteWriter &out, std::span<const TAntMemory *const> from,
+void WriteMemoryChanges(MemoryColumns out, std::span<const TAntMemory *const> from,
                         std::span<const TAntMemory *const> to) {
-    std::vector<uint8_t> codes;
-    std::vector<uint32_t> whole;
     for (size_t i = 0; i < to.size(); ++i) {
         uint32_t changed = 0;
         for (size_t word = 0; word < kWords; ++word) {
@@ -100,41 +98,28 @@ void WriteMemoryChanges(ByteWriter &out, std::span<const TAntMemory *const> from
             }
             changed |= 1U << word;
             const uint8_t code = StepCode(before, after);
-            codes.push_back(code);
+            out.Codes.U8(code);
             if (code == 0) {
-                whole.push_back(before ^ after);
+                out.Words.U32(before ^ after);
             }
         }
-        out.Varint(changed);
-    }
-    out.Raw(codes);
-    for (uint32_t word : whole) {
-        out.U32(word);
+        out.Masks.Varint(changed);
     }
 }
 
-void ReadMemoryChanges(ByteReader &in, std::span<TAntMemory *const> memories) {
-    std::vector<uint32_t> masks(memories.size());
-    size_t changedWords = 0;
-    for (uint32_t &mask : masks) {
-        mask = in.Varint();
-        for (uint32_t rest = mask; rest != 0; rest &= rest - 1) {
-            ++changedWords;
-        }
-    }
-    const std::span<const uint8_t> codes = in.Raw(changedWords);
-    size_t next = 0;
-    for (size_t i = 0; i < memories.size(); ++i) {
+void ReadMemoryChanges(MemoryColumnReaders in, std::span<TAntMemory *const> memories) {
+    for (TAntMemory *memory : memories) {
+        const uint32_t mask = in.Masks.Varint();
         for (size_t word = 0; word < kWords; ++word) {
-            if ((masks[i] & (1U << word)) == 0) {
+            if ((mask & (1U << word)) == 0) {
                 continue;
             }
-            const uint8_t code = codes[next++];
-            const uint32_t before = WordOf(*memories[i], word);
+            const uint8_t code = in.Codes.U8();
             if (code >= kCodeCount) {
-                in.Fail("a memory step code is " + std::to_string(code));
+                in.Codes.Fail("a memory step code is " + std::to_string(code));
             }
-            SetWord(*memories[i], word, code == 0 ? before ^ in.U32() : Step(code, before));
+            const uint32_t before = WordOf(*memory, word);
+            SetWord(*memory, word, code == 0 ? before ^ in.Words.U32() : Step(code, before));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "replay_reader.h"
 
+#include "record_streams.h"
 #include "replay_format.h"
 #include "zstd_block.h"
 
@@ -120,7 +121,7 @@ std::vector<uint8_t> ReplayReader::Unpack(const ChunkEntry &chunk) const {
                           " is damaged: its bytes do not match their checksum");
     }
     try {
-        return Decompress(chunk.compressed, chunk.rawSize);
+        return Interleave(Decompress(chunk.compressed, chunk.rawSize), chunk.frameCount);
     } catch (const FormatError &error) {
         throw FormatError("the replay's " + ChunkName(chunk) + " is damaged: " + error.what());
     }
@@ -181,12 +182,12 @@ void ReplayReader::ForEachFrameInfo(const std::function<void(const FrameInfo &)>
         FrameInfo before;
         for (int32_t i = 0; i < chunk.frameCount; ++i) {
             in.U8();
-            FrameInfo info = ReadFrameInfo(in, before);
+            std::vector<ByteReader> streams = ReadRecordStreams(in);
+            FrameInfo info = ReadFrameInfo(streams[kInfoStream], before);
             if (info.Frame != chunk.firstFrame + i) {
                 in.Fail("frame " + std::to_string(info.Frame) + " stands where frame " +
                         std::to_string(chunk.firstFrame + i) + " belongs");
             }
-            in.Raw(in.U32());
             visit(info);
             before = std::move(info);
         }

@@ -1,6 +1,7 @@
 #include "replay_writer.h"
 
 #include "arena_snapshot.h"
+#include "record_streams.h"
 #include "replay_format.h"
 #include "sha256.h"
 #include "zstd_block.h"
@@ -28,23 +29,19 @@ std::vector<uint8_t> ReplayWriter::EncodeFrame(const WorldState &world, TileIds 
                                                const FrameInfo &info) {
     const bool full = encodedInChunk_ == 0;
     encodedInChunk_ = (encodedInChunk_ + 1) % kFramesPerChunk;
-    ByteWriter record;
-    record.U8(full ? kFullRecord : kDeltaRecord);
-    WriteFrameInfo(record, info, full ? FrameInfo{} : previousShown_);
-    ByteWriter body;
+    StreamWriters streams;
+    WriteFrameInfo(streams[kInfoStream], info, full ? FrameInfo{} : previousShown_);
     if (full) {
-        body.Raw(EncodeSnapshot(world, FullRecordContext(header_, info)));
+        streams[kWorldStream].Raw(EncodeSnapshot(world, FullRecordContext(header_, info)));
     } else {
-        EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, body);
+        EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, streams);
     }
-    record.U32(static_cast<uint32_t>(body.Size()));
-    record.Raw(body.Bytes());
     previous_ = world;
     previousShown_ = info;
     previousShown_.Log.clear();
     previousAnts_.assign(ids.Ants.begin(), ids.Ants.end());
     previousEggs_.assign(ids.Eggs.begin(), ids.Eggs.end());
-    return record.Take();
+    return JoinRecord(full ? kFullRecord : kDeltaRecord, streams);
 }
 
 void ReplayWriter::AddRecord(int32_t frame, std::span<const uint8_t> record) {
@@ -64,7 +61,7 @@ void ReplayWriter::CloseChunk() {
     Chunk chunk = PackChunk(openFirst_, openFrames_, open_.Bytes());
     chunkBytes_ += chunk.compressed.size();
     chunks_.push_back(std::move(chunk));
-    open_ = ByteWriter();
+    open_.Clear();
     openFrames_ = 0;
     while (memoryBound_ > 0 && chunkBytes_ > memoryBound_ && chunks_.size() > 1) {
         chunkBytes_ -= chunks_.front().compressed.size();
@@ -78,7 +75,7 @@ ReplayWriter::Chunk ReplayWriter::PackChunk(int32_t firstFrame, int32_t frameCou
     chunk.firstFrame = firstFrame;
     chunk.frameCount = frameCount;
     chunk.rawSize = static_cast<uint32_t>(raw.size());
-    chunk.compressed = Compress(raw);
+    chunk.compressed = Compress(SideBySide(raw, frameCount));
     chunk.digest = Sha256(chunk.compressed);
     return chunk;
 }

@@ -223,13 +223,26 @@ int32_t ReadField(ByteReader &in, size_t field, int32_t from, const Fields &read
     return ReadChange(in, from);
 }
 
+// The streams of a kind of tile: ants have a stream per field, eggs one for
+// all their fields.
+template <typename State> constexpr size_t ReferenceStream() {
+    return std::is_same_v<State, AntState> ? kAntReferences : kEggReferences;
+}
+template <typename State> constexpr size_t FieldStream(size_t field) {
+    return std::is_same_v<State, AntState> ? kAntFields + field : kEggFields;
+}
+template <typename State> constexpr size_t MemoryStream() {
+    return std::is_same_v<State, AntState> ? kAntMemoryMasks : kEggMemoryMasks;
+}
+
 // Tiles are written column by column: all references, then each field of
-// every tile, then the memories, so that alike values lie together.
+// every tile, then the memories, each column in a stream of its own.
 template <typename State>
 void EncodeTiles(const std::vector<State> &previous, std::span<const uint64_t> previousIds,
-                 const std::vector<State> &next, std::span<const uint64_t> nextIds, ByteWriter &out,
-                 int32_t stepCount) {
+                 const std::vector<State> &next, std::span<const uint64_t> nextIds,
+                 StreamWriters &streams, int32_t stepCount) {
     const std::vector<uint32_t> references = References(previousIds, nextIds);
+    ByteWriter &out = streams[ReferenceStream<State>()];
     out.Varint(static_cast<uint32_t>(next.size()));
     int32_t expected = 1;
     for (uint32_t reference : references) {
@@ -250,14 +263,15 @@ void EncodeTiles(const std::vector<State> &previous, std::span<const uint64_t> p
         after[i] = FieldsOf(next[i]);
     }
     for (size_t field : FieldOrder<State>()) {
+        ByteWriter &column = streams[FieldStream<State>(field)];
         for (size_t i = 0; i < next.size(); ++i) {
-            WriteField<State>(out, field, before[i][field], after[i]);
+            WriteField<State>(column, field, before[i][field], after[i]);
         }
     }
     // LastStep follows the frame counter rather than the ant's last value.
     if constexpr (std::is_same_v<State, AntState>) {
         for (const AntState &ant : next) {
-            WriteChange(out, stepCount, ant.LastStep);
+            WriteChange(streams[kAntLastSteps], stepCount, ant.LastStep);
         }
     }
     std::vector<const TAntMemory *> from(next.size());
@@ -266,12 +280,16 @@ void EncodeTiles(const std::vector<State> &previous, std::span<const uint64_t> p
         from[i] = &base(i).Memory;
         to[i] = &next[i].Memory;
     }
-    WriteMemoryChanges(out, from, to);
+    const size_t memory = MemoryStream<State>();
+    WriteMemoryChanges({streams[memory], streams[memory + 1], streams[memory + 2]}, from, to);
 }
 
 template <typename State>
-void DecodeTiles(ByteReader &in, std::vector<State> &tiles, uint32_t limit, int32_t stepCount) {
-    const uint32_t count = ReadCount(in, limit, "tiles");
+void DecodeTiles(std::span<ByteReader> streams, std::vector<State> &tiles, int32_t stepCount) {
+    ByteReader &in = streams[ReferenceStream<State>()];
+    // Each tile takes at least one byte of its references.
+    const uint32_t count = ReadCount(
+        in, static_cast<uint32_t>(std::min<size_t>(in.Remaining(), kCellCount * 64)), "tiles");
     std::vector<State> next(count);
     std::vector<uint32_t> references(count);
     int32_t expected = 1;
@@ -295,8 +313,9 @@ void DecodeTiles(ByteReader &in, std::vector<State> &tiles, uint32_t limit, int3
         fields[i] = FieldsOf(next[i]);
     }
     for (size_t field : FieldOrder<State>()) {
+        ByteReader &column = streams[FieldStream<State>(field)];
         for (size_t i = 0; i < count; ++i) {
-            fields[i][field] = ReadField<State>(in, field, fields[i][field], fields[i]);
+            fields[i][field] = ReadField<State>(column, field, fields[i][field], fields[i]);
         }
     }
     for (size_t i = 0; i < count; ++i) {
@@ -304,21 +323,23 @@ void DecodeTiles(ByteReader &in, std::vector<State> &tiles, uint32_t limit, int3
     }
     if constexpr (std::is_same_v<State, AntState>) {
         for (AntState &ant : next) {
-            ant.LastStep = ReadChange(in, stepCount);
+            ant.LastStep = ReadChange(streams[kAntLastSteps], stepCount);
         }
     }
     std::vector<TAntMemory *> memories(count);
     for (size_t i = 0; i < count; ++i) {
         memories[i] = &next[i].Memory;
     }
-    ReadMemoryChanges(in, memories);
+    const size_t memory = MemoryStream<State>();
+    ReadMemoryChanges({streams[memory], streams[memory + 1], streams[memory + 2]}, memories);
     tiles = std::move(next);
 }
 
 } // namespace
 
 void EncodeDelta(const WorldState &previous, TileIds previousIds, const WorldState &next,
-                 TileIds nextIds, ByteWriter &out) {
+                 TileIds nextIds, StreamWriters &streams) {
+    ByteWriter &out = streams[kWorldStream];
     WriteChange(out, previous.StepCount, next.StepCount);
     out.U64(next.RandomState);
     std::vector<uint16_t> ground;
@@ -332,47 +353,45 @@ void EncodeDelta(const WorldState &previous, TileIds previousIds, const WorldSta
             scents.push_back(static_cast<uint16_t>(cell));
         }
     }
-    // Columns: the distances to the cell before, then the kinds XORed with
-    // the old ones (mostly 0), then the amounts' changes modulo 256 (mostly
-    // the same small growth).
+    // The kinds XORed with the old ones (mostly 0), the amounts' changes
+    // modulo 256 (mostly the same small growth).
     out.Varint(static_cast<uint32_t>(ground.size()));
-    WriteDistances(out, ground);
+    WriteDistances(streams[kGroundCells], ground);
     for (uint16_t cell : ground) {
-        out.U8(static_cast<uint8_t>(previous.GroundKinds[cell] ^ next.GroundKinds[cell]));
-    }
-    for (uint16_t cell : ground) {
-        out.U8(static_cast<uint8_t>(next.GroundAmounts[cell] - previous.GroundAmounts[cell]));
+        streams[kGroundKinds].U8(
+            static_cast<uint8_t>(previous.GroundKinds[cell] ^ next.GroundKinds[cell]));
+        streams[kGroundAmounts].U8(
+            static_cast<uint8_t>(next.GroundAmounts[cell] - previous.GroundAmounts[cell]));
     }
     out.Varint(static_cast<uint32_t>(scents.size()));
-    WriteDistances(out, scents);
+    WriteDistances(streams[kScentCells], scents);
     for (uint16_t cell : scents) {
-        out.U8(next.Scents[cell]);
+        streams[kScentValues].U8(next.Scents[cell]);
     }
     WriteStatisticsChange(out, previous.Statistics, next.Statistics);
-    EncodeTiles(previous.Ants, previousIds.Ants, next.Ants, nextIds.Ants, out, next.StepCount);
-    EncodeTiles(previous.Eggs, previousIds.Eggs, next.Eggs, nextIds.Eggs, out, next.StepCount);
+    EncodeTiles(previous.Ants, previousIds.Ants, next.Ants, nextIds.Ants, streams, next.StepCount);
+    EncodeTiles(previous.Eggs, previousIds.Eggs, next.Eggs, nextIds.Eggs, streams, next.StepCount);
 }
 
-void ApplyDelta(ByteReader &in, WorldState &world) {
+void ApplyDelta(std::span<ByteReader> streams, WorldState &world) {
+    ByteReader &in = streams[kWorldStream];
     world.StepCount = ReadChange(in, world.StepCount);
     world.RandomState = in.U64();
-    const std::vector<uint16_t> ground =
-        ReadDistances(in, ReadCount(in, kCellCount, "ground changes"), "a ground change");
+    const std::vector<uint16_t> ground = ReadDistances(
+        streams[kGroundCells], ReadCount(in, kCellCount, "ground changes"), "a ground change");
     for (uint16_t cell : ground) {
-        world.GroundKinds[cell] ^= in.U8();
+        world.GroundKinds[cell] ^= streams[kGroundKinds].U8();
+        world.GroundAmounts[cell] =
+            static_cast<uint8_t>(world.GroundAmounts[cell] + streams[kGroundAmounts].U8());
     }
-    for (uint16_t cell : ground) {
-        world.GroundAmounts[cell] = static_cast<uint8_t>(world.GroundAmounts[cell] + in.U8());
-    }
-    const std::vector<uint16_t> scents =
-        ReadDistances(in, ReadCount(in, kCellCount, "scent changes"), "a scent change");
+    const std::vector<uint16_t> scents = ReadDistances(
+        streams[kScentCells], ReadCount(in, kCellCount, "scent changes"), "a scent change");
     for (uint16_t cell : scents) {
-        world.Scents[cell] = in.U8();
+        world.Scents[cell] = streams[kScentValues].U8();
     }
     ReadStatisticsChange(in, world.Statistics);
-    DecodeTiles(in, world.Ants, kCellCount, world.StepCount);
-    // Each egg takes at least two bytes of a delta.
-    DecodeTiles(in, world.Eggs, static_cast<uint32_t>(in.Remaining() / 2), world.StepCount);
+    DecodeTiles(streams, world.Ants, world.StepCount);
+    DecodeTiles(streams, world.Eggs, world.StepCount);
 }
 
 } // namespace formicor::replay

@@ -12,8 +12,10 @@ namespace formicor::replay {
 
 namespace {
 
-// Small enough to keep recording cheap, strong enough on the alike columns.
-constexpr int kLevel = 3;
+// The fastest level: with each kind of value in a stream of its own, higher
+// levels gain little (3.35 MB for the sample match at level 3, 3.16 MB at
+// 9 against 3.32 MB at 1) and cost recording time.
+constexpr int kLevel = 1;
 // The first piece of room the unpacked bytes get; it doubles as they come.
 constexpr size_t kFirstRoom = size_t{64} << 10U;
 constexpr uint8_t kChecksumFlag = 1U << 2U;

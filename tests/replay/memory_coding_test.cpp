@@ -32,20 +32,24 @@ size_t RoundTrip(const std::vector<TAntMemory> &from, const std::vector<TAntMemo
         before.push_back(&from[i]);
         after.push_back(&to[i]);
     }
-    ByteWriter out;
-    replay::WriteMemoryChanges(out, before, after);
+    ByteWriter masks;
+    ByteWriter codes;
+    ByteWriter words;
+    replay::WriteMemoryChanges({masks, codes, words}, before, after);
     std::vector<TAntMemory> read = from;
     std::vector<TAntMemory *> memories;
     for (TAntMemory &memory : read) {
         memories.push_back(&memory);
     }
-    ByteReader in(out.Bytes(), "memories");
-    replay::ReadMemoryChanges(in, memories);
-    EXPECT_TRUE(in.AtEnd());
+    ByteReader maskReader(masks.Bytes(), "masks");
+    ByteReader codeReader(codes.Bytes(), "codes");
+    ByteReader wordReader(words.Bytes(), "words");
+    replay::ReadMemoryChanges({maskReader, codeReader, wordReader}, memories);
+    EXPECT_TRUE(maskReader.AtEnd() && codeReader.AtEnd() && wordReader.AtEnd());
     for (size_t i = 0; i < to.size(); ++i) {
         EXPECT_EQ(std::memcmp(read[i].Bytes, to[i].Bytes, sizeof to[i].Bytes), 0) << "memory " << i;
     }
-    return out.Size();
+    return masks.Size() + codes.Size() + words.Size();
 }
 
 TEST(MemoryCodingTest, GeneratorStepsCostOneByteAndEveryChangeComesBack) {
@@ -101,9 +105,12 @@ TEST(MemoryCodingTest, GeneratorStepsCostOneByteAndEveryChangeComesBack) {
 TEST(MemoryCodingTest, UnknownStepCodeIsRefused) {
     std::vector<TAntMemory> memory(1);
     std::vector<TAntMemory *> memories = {&memory[0]};
-    const std::vector<uint8_t> bytes = {0x01, 97};
-    ByteReader in(bytes, "memories");
-    EXPECT_THROW(replay::ReadMemoryChanges(in, memories), FormatError);
+    const std::vector<uint8_t> mask = {0x01};
+    const std::vector<uint8_t> code = {97};
+    ByteReader masks(mask, "masks");
+    ByteReader codes(code, "codes");
+    ByteReader words({}, "words");
+    EXPECT_THROW(replay::ReadMemoryChanges({masks, codes, words}, memories), FormatError);
 }
 
 } // namespace
