@@ -163,6 +163,27 @@ TEST_F(ReplayViewerTest, SeekingShowsTheRecordedFrameInEveryReadOut) {
     }
 }
 
+// Before any frame completed, the colony panel counts the founders on the
+// field rather than showing zeros.
+TEST_F(ReplayViewerTest, FirstFrameCountsTheFoundersOnTheField) {
+    OpenViewer();
+    ASSERT_EQ(viewer->CurrentFrame(), 0);
+    const WorldState start = replay::ReplayReader(recording_->file).Seek(0).World;
+    TColonyTotals founders{};
+    for (const AntState &ant : start.Ants) {
+        ++founders[ant.Team].Count;
+        founders[ant.Team].EnergySum += ant.Energy;
+    }
+    ASSERT_GT(founders[0].Count, 0);
+    QStringList panel;
+    for (const TextLine &line :
+         BuildColonyPanelText(window->ViewedArena(), founders, {true, true, true})) {
+        panel << QString::fromStdString(line.Text);
+    }
+    EXPECT_EQ(ReadTexts(*window->rtfColonies), panel);
+    EXPECT_TRUE(panel.join('\n').contains(QString("At: %1").arg(founders[0].Count)));
+}
+
 TEST_F(ReplayViewerTest, InspectorDescribesTheRecordedCell) {
     OpenViewer();
     viewer->ShowFrame(250);
@@ -294,6 +315,23 @@ TEST_F(SaveContestTest, CtrlSSavesTheContestSinceTheLastRestart) {
     EXPECT_EQ(saved.RandomState, live.RandomState);
     EXPECT_EQ(saved.Ants.size(), live.Ants.size());
     EXPECT_EQ(window->OutstandingDeactivations(), 1); // Pause only
+}
+
+// A name without a suffix gets ".replay"; one with a suffix keeps it.
+TEST_F(SaveContestTest, SavedNameGetsTheReplaySuffixWhenItHasNone) {
+    window->btnStepClick();
+    struct Case {
+        const char *given;
+        const char *written;
+    };
+    for (const Case &name : {Case{"plain", "plain.replay"}, Case{"kept.rpl", "kept.rpl"}}) {
+        SCOPED_TRACE(name.given);
+        boxes.SaveFileName = QString::fromStdString((folder.Path() / name.given).string());
+        window->SaveContest();
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / name.written));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "plain"));
+    EXPECT_TRUE(boxes.Shown.empty());
 }
 
 TEST_F(SaveContestTest, CancelledDialogWritesNothing) {
