@@ -7,10 +7,12 @@
 #include "replay/arena_snapshot.h"
 #include "replay/byte_stream.h"
 #include "timeline_marks.h"
+#include "timeline_slider.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTimer>
 
@@ -70,6 +72,10 @@ ReplayViewer::ReplayViewer(TfrmArena &window, replay::ReplayReader reader)
         shownTeams_[team] = header.Slots[team].Loaded;
     }
     NameSlots(window_.ViewedSlots(), header.Slots);
+    events_ = overview_.Fights;
+    events_.insert(events_.end(), overview_.Extinctions.begin(), overview_.Extinctions.end());
+    std::sort(events_.begin(), events_.end());
+    events_.erase(std::unique(events_.begin(), events_.end()), events_.end());
     CreateComponents();
     window_.EnterViewerMode(this);
     ShowFrame(reader_.FirstFrame());
@@ -78,7 +84,7 @@ ReplayViewer::ReplayViewer(TfrmArena &window, replay::ReplayReader reader)
 void ReplayViewer::CreateComponents() {
     setObjectName(QStringLiteral("pnlTimeline"));
     setFixedSize(817, kHeight);
-    sldTimeline = Place(new QSlider(Qt::Horizontal, this), "sldTimeline", 4, 2, 809, 20);
+    sldTimeline = Place(NewTimelineSlider(this), "sldTimeline", 4, 2, 809, 20);
     sldTimeline->setRange(reader_.FirstFrame(), reader_.LastFrame());
     sldTimeline->setPageStep(std::max(1, (reader_.LastFrame() - reader_.FirstFrame()) / 20));
     pbxMarks = Place(new TimelineMarks(this, reader_.FirstFrame(), reader_.LastFrame()), "pbxMarks",
@@ -98,6 +104,12 @@ void ReplayViewer::CreateComponents() {
     tmrPlay->setInterval(kFramePeriodMs);
 
     connect(sldTimeline, &QSlider::valueChanged, this, &ReplayViewer::ShowFrame);
+    connect(pbxMarks, &TimelineMarks::FrameClicked, this, &ReplayViewer::ShowFrame);
+    auto *nextEvent = new QShortcut(QKeySequence(Qt::Key_N), &window_);
+    connect(nextEvent, &QShortcut::activated, this, [this] { ShowFrame(NextEvent(current_)); });
+    auto *previousEvent = new QShortcut(QKeySequence(Qt::Key_P), &window_);
+    connect(previousEvent, &QShortcut::activated, this,
+            [this] { ShowFrame(PreviousEvent(current_)); });
     connect(btnPlay, &QPushButton::clicked, this, &ReplayViewer::btnPlayClick);
     connect(btnStepBack, &QPushButton::clicked, this, &ReplayViewer::btnStepBackClick);
     connect(btnStepForward, &QPushButton::clicked, this, &ReplayViewer::btnStepForwardClick);
@@ -150,6 +162,16 @@ void ReplayViewer::ShowLogUpTo(int32_t frame) {
         log.Append(overview_.LogLines[line]);
     }
     logShown_ = end;
+}
+
+int32_t ReplayViewer::NextEvent(int32_t frame) const {
+    const auto after = std::upper_bound(events_.begin(), events_.end(), frame);
+    return after == events_.end() ? frame : *after;
+}
+
+int32_t ReplayViewer::PreviousEvent(int32_t frame) const {
+    const auto at = std::lower_bound(events_.begin(), events_.end(), frame);
+    return at == events_.begin() ? frame : *(at - 1);
 }
 
 bool ReplayViewer::Playing() const {

@@ -7,8 +7,10 @@
 
 namespace formicor {
 
-// A strip under the timeline's slider with a tick at every marked frame:
-// red where a colony died out, orange where fights happened.
+// A strip under the timeline's slider: fights as a heat strip whose orange is
+// the deeper the more frames of a pixel's column had fights, and a red tick,
+// three pixels wide, where a colony died out. A click jumps to the frame
+// under it, or to a mark within a few pixels.
 class TimelineMarks : public QWidget {
     Q_OBJECT
 
@@ -18,12 +20,21 @@ class TimelineMarks : public QWidget {
     void SetMarks(std::vector<int32_t> extinctions, std::vector<int32_t> fights);
     // The x of a frame's tick within the strip.
     int XOf(int32_t frame) const;
+    // The frame a click at x means: a marked frame within kSnap pixels, else
+    // the frame under x.
+    int32_t FrameAt(int x) const;
+
+    static constexpr int kSnap = 3;
 
     static const QColor kExtinctionColor;
     static const QColor kFightColor;
 
+  signals:
+    void FrameClicked(int32_t frame);
+
   protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
   private:
     int32_t first_;

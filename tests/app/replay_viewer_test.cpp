@@ -219,6 +219,40 @@ TEST_F(ReplayViewerTest, MarksShowWhereTheIdleColonyDiedAndWhereFightsHappened) 
     EXPECT_EQ(strip.pixelColor(x, 0), TimelineMarks::kExtinctionColor);
 }
 
+// A click on the slider's bar jumps there rather than paging; a click on a
+// mark jumps to its frame; N and P go from marked frame to marked frame.
+TEST_F(ReplayViewerTest, ClicksAndKeysJumpToFramesAndMarks) {
+    OpenViewer();
+    ActivateWindow();
+    QSlider &slider = *viewer->sldTimeline;
+    QTest::mouseClick(&slider, Qt::LeftButton, {},
+                      QPoint(slider.width() * 3 / 4, slider.height() / 2));
+    EXPECT_NEAR(viewer->CurrentFrame(), kLastFrame * 3 / 4, 12);
+    EXPECT_GT(viewer->CurrentFrame(), slider.pageStep());
+
+    const int32_t died = recording_->idleDiedAt;
+    QTest::mouseClick(viewer->pbxMarks, Qt::LeftButton, {},
+                      QPoint(viewer->pbxMarks->XOf(died), viewer->pbxMarks->height() / 2));
+    EXPECT_EQ(viewer->CurrentFrame(), died);
+
+    std::vector<int32_t> events = viewer->Overview().Fights;
+    events.push_back(died);
+    std::sort(events.begin(), events.end());
+    events.erase(std::unique(events.begin(), events.end()), events.end());
+    ASSERT_GE(events.size(), 2U);
+    viewer->ShowFrame(0);
+    QTest::keyClick(window.get(), Qt::Key_N);
+    EXPECT_EQ(viewer->CurrentFrame(), events[0]);
+    QTest::keyClick(window.get(), Qt::Key_N);
+    EXPECT_EQ(viewer->CurrentFrame(), events[1]);
+    QTest::keyClick(window.get(), Qt::Key_P);
+    EXPECT_EQ(viewer->CurrentFrame(), events[0]);
+    viewer->ShowFrame(kLastFrame);
+    QTest::keyClick(window.get(), Qt::Key_P);
+    EXPECT_EQ(viewer->CurrentFrame(),
+              events.back() == kLastFrame ? events[events.size() - 2] : events.back());
+}
+
 TEST_F(ReplayViewerTest, StepsAndPlayMoveOneFrameAtATime) {
     OpenViewer();
     viewer->btnStepForwardClick();
