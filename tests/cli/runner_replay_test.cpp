@@ -228,6 +228,14 @@ TEST(RunnerReplayTest, ForkWithAnotherLibraryRunsAndNamesTheDifferentHash) {
     EXPECT_FALSE(Contains(fork.err, "slot 1:")) << fork.err;
     EXPECT_EQ(FrameOf(Lines(fork.out).back()), 30);
     EXPECT_TRUE(Contains(fork.out, "\"name\": \"Forager\"")) << fork.out;
+
+    // A recorded colony the fork gives no library is named too.
+    const RunnerResult fewer = RunRunner({"--from", file.Path(), "--at", "20", "idle.so"});
+    ASSERT_EQ(fewer.exitStatus, 0) << fewer.err;
+    EXPECT_TRUE(Contains(fewer.err, "slot 1: the recorded ")) << fewer.err;
+    EXPECT_TRUE(Contains(fewer.err, "(frame_south_walker.so) has no library in the fork"))
+        << fewer.err;
+    EXPECT_FALSE(Contains(fewer.err, "slot 0:")) << fewer.err;
 }
 
 void PutU32(std::string &bytes, size_t at, uint32_t value) {
