@@ -54,8 +54,9 @@ Options:
                go on from frame K of the replay FILE with the plug-in files
                given (the recorded ones or new versions) in slots 0, 1, 2 ...
                and run frames K+1 to N (--frames N; default: the replay's last
-               frame). Each slot whose library differs from the recorded one
-               is named on standard error
+               frame). Each slot whose library differs from the recorded one,
+               and each recorded colony given no library, is named on
+               standard error
   --call-timeout MS
                end a plug-in call that has not returned after MS milliseconds
                as a plug-in fault (default 2000; 0: no limit). On Windows no
