@@ -89,7 +89,17 @@ void ReplayViewer::CreateComponents() {
     sldTimeline->setPageStep(std::max(1, (reader_.LastFrame() - reader_.FirstFrame()) / 20));
     pbxMarks = Place(new TimelineMarks(this, reader_.FirstFrame(), reader_.LastFrame()), "pbxMarks",
                      4, 22, 809, 6);
-    pbxMarks->SetMarks(overview_.Extinctions, overview_.Fights);
+    std::vector<ExtinctionMark> extinctions;
+    for (size_t i = 0; i < overview_.Extinctions.size(); ++i) {
+        const TeamId team = overview_.ExtinctTeams[i];
+        const TeamColor &color = TeamColors[team];
+        // The black team's colour stands for random ones; its tick is grey.
+        const QColor shade =
+            color.Packed() == 0 ? QColor(Qt::gray) : QColor(color.Red, color.Green, color.Blue);
+        extinctions.push_back({overview_.Extinctions[i], shade,
+                               QString::fromStdString(reader_.Header().Slots[team].Name)});
+    }
+    pbxMarks->SetMarks(std::move(extinctions), overview_.Fights);
     btnStepBack = Place(new QPushButton(QStringLiteral("<"), this), "btnStepBack", 8, 30, 25, 23);
     btnPlay = Place(new QPushButton(QStringLiteral("Play"), this), "btnPlay", 36, 30, 60, 23);
     btnStepForward =

@@ -11,6 +11,7 @@
 #include "core/frame.h"
 #include "core/match.h"
 #include "core/world/arena_generation.h"
+#include "core/world/teams.h"
 #include "replay/arena_recorder.h"
 #include "support/sample_colonies.h"
 #include "view/colony_panel_text.h"
@@ -213,10 +214,22 @@ TEST_F(ReplayViewerTest, MarksShowWhereTheIdleColonyDiedAndWhereFightsHappened) 
             [](const std::string &line) { return line.find("fight") != std::string::npos; }))
             << "frame " << frame;
     }
-    // The marks strip draws its ticks in the two colours.
+    // The extinction's tick has the idle colony's colour, and its tooltip
+    // names it.
     const QImage strip = viewer->pbxMarks->grab().toImage();
     const int x = viewer->pbxMarks->XOf(recording_->idleDiedAt);
-    EXPECT_EQ(strip.pixelColor(x, 0), TimelineMarks::kExtinctionColor);
+    const TeamColor &idle = TeamColors[2];
+    EXPECT_EQ(strip.pixelColor(x, 0), QColor(idle.Red, idle.Green, idle.Blue));
+    EXPECT_EQ(viewer->pbxMarks->ToolTipAt(x + 1),
+              QString("Frame %1: Idle died out").arg(recording_->idleDiedAt));
+    // A fight's column is drawn in the fights' orange, whatever its depth.
+    const int32_t fight = overview.Fights.front();
+    if (std::abs(viewer->pbxMarks->XOf(fight) - x) > TimelineMarks::kSnap + 2) {
+        const QColor shade =
+            strip.pixelColor(viewer->pbxMarks->XOf(fight), viewer->pbxMarks->height() - 1);
+        EXPECT_GT(shade.red(), shade.blue()) << shade.name().toStdString();
+        EXPECT_TRUE(viewer->pbxMarks->ToolTipAt(viewer->pbxMarks->XOf(fight)).contains("fights"));
+    }
 }
 
 // A click on the slider's bar jumps there rather than paging; a click on a
