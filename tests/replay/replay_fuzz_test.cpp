@@ -75,7 +75,7 @@ std::string Refusal(std::vector<uint8_t> bytes) {
 
 // The checksums cover every byte: any flipped bit anywhere is refused, with a
 // message that says which part is damaged.
-TEST(ReplayChecksumTest, EveryFlippedBitIsRefusedNamingThePart) {
+TEST(ReplayChecksumTest, EveryFlippedBitIsRefusedNamingWhatIsDamaged) {
     const std::vector<uint8_t> good = RecordSampleContest(12).file;
     ASSERT_EQ(Refusal(good), "");
     ASSERT_LT(good.size(), 40000U);
