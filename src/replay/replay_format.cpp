@@ -116,12 +116,11 @@ FrameInfo ReadFrameInfo(ByteReader &in, const FrameInfo &before) {
     return info;
 }
 
-SnapshotContext FullRecordContext(const ReplayHeader &header, const FrameInfo &info) {
+SnapshotContext FullRecordContext(const FrameInfo &info) {
     SnapshotContext context;
     context.LastReport.StepCount = info.Frame;
     context.LastReport.Food = info.Food;
     context.LastReport.ColonyTotals = info.Totals;
-    context.Slots = header.Slots;
     return context;
 }
 

@@ -36,6 +36,9 @@ void WriteFrameInfo(ByteWriter &out, const FrameInfo &info, const FrameInfo &bef
 FrameInfo ReadFrameInfo(ByteReader &in, const FrameInfo &before);
 
 // The arena snapshot of a full record: the world with the totals on display.
-SnapshotContext FullRecordContext(const ReplayHeader &header, const FrameInfo &info);
+// Its slots are left empty (the header holds them), so that a contest's
+// chunks are the same bytes whatever its files are called and wherever it
+// was recorded.
+SnapshotContext FullRecordContext(const FrameInfo &info);
 
 } // namespace formicor::replay

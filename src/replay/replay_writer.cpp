@@ -32,7 +32,7 @@ std::vector<uint8_t> ReplayWriter::EncodeFrame(const WorldState &world, TileIds 
     StreamWriters streams;
     WriteFrameInfo(streams[kInfoStream], info, full ? FrameInfo{} : previousShown_);
     if (full) {
-        streams[kWorldStream].Raw(EncodeSnapshot(world, FullRecordContext(header_, info)));
+        streams[kWorldStream].Raw(EncodeSnapshot(world, FullRecordContext(info)));
     } else {
         EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, streams);
     }

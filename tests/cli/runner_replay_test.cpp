@@ -89,6 +89,21 @@ std::string ReadBytes(const std::string &path) {
     return {(std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()};
 }
 
+void PutU32(std::string &bytes, size_t at, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+    }
+}
+
+// Where the first chunk starts: after the magic, the version, the header's
+// size and the header.
+size_t FirstChunk(const std::string &bytes) {
+    const auto byte = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]));
+    };
+    return 14 + (byte(10) | byte(11) << 8U | byte(12) << 16U | byte(13) << 24U);
+}
+
 TEST(RunnerReplayTest, ReplayPrintsWhatTheLiveRunPrintedByteForByte) {
     const std::vector<std::vector<std::string>> outputOptions = {
         {"--json", "--log"}, {"--log"}, {"--every", "7"}, {"--json", "--every", "50", "--log"}};
@@ -124,6 +139,41 @@ TEST(RunnerReplayTest, SameContestRecordsTheSameBytesWithAnyOutputOptions) {
     for (size_t i = 1; i < recorded.size(); ++i) {
         EXPECT_TRUE(recorded[i] == recorded[0]) << "output options " << i;
     }
+}
+
+// The chunks depend on the contest alone: copies of the libraries under other
+// names record the same chunk bytes, only the header (names and paths)
+// differs. A recording on another platform, whose libraries are other files,
+// has the same chunks too (checked under Wine).
+TEST(RunnerReplayTest, ChunksAreTheSameBytesWhateverTheLibrariesAreCalled) {
+    const fs::path copies =
+        fs::temp_directory_path() / ("formicor-" + std::to_string(getpid()) + "-renamed-colonies");
+    fs::create_directories(copies);
+    fs::copy_file(SampleColony("gatherer"), copies / "first.so",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(SampleColony("raider"), copies / "second.so",
+                  fs::copy_options::overwrite_existing);
+    TempReplay original("chunks-original");
+    TempReplay renamed("chunks-renamed");
+    ASSERT_EQ(RunRunner({"--seed", "8", "--frames", "300", "--record", original.Path(),
+                         SampleColony("gatherer"), SampleColony("raider")})
+                  .exitStatus,
+              0);
+    ASSERT_EQ(RunRunner({"--seed", "8", "--frames", "300", "--record", renamed.Path(),
+                         (copies / "first.so").string(), (copies / "second.so").string()})
+                  .exitStatus,
+              0);
+    std::error_code ignored;
+    fs::remove_all(copies, ignored);
+    const std::string a = ReadBytes(original.Path());
+    const std::string b = ReadBytes(renamed.Path());
+    EXPECT_NE(a, b);
+    // The chunks lie between the header and the end record with the file's
+    // checksum (44 bytes).
+    const std::string chunksA = a.substr(FirstChunk(a), a.size() - 44 - FirstChunk(a));
+    const std::string chunksB = b.substr(FirstChunk(b), b.size() - 44 - FirstChunk(b));
+    EXPECT_GT(chunksA.size(), 1000U);
+    EXPECT_TRUE(chunksA == chunksB);
 }
 
 TEST(RunnerReplayTest, ReplayShowsFaultsAndLogLines) {
@@ -236,21 +286,6 @@ TEST(RunnerReplayTest, ForkWithAnotherLibraryRunsAndNamesTheDifferentHash) {
     EXPECT_TRUE(Contains(fewer.err, "(frame_south_walker.so) has no library in the fork"))
         << fewer.err;
     EXPECT_FALSE(Contains(fewer.err, "slot 0:")) << fewer.err;
-}
-
-void PutU32(std::string &bytes, size_t at, uint32_t value) {
-    for (size_t i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<char>(value >> (8 * i));
-    }
-}
-
-// Where the first chunk starts: after the magic, the version, the header's
-// size and the header.
-size_t FirstChunk(const std::string &bytes) {
-    const auto byte = [&](size_t at) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]));
-    };
-    return 14 + (byte(10) | byte(11) << 8U | byte(12) << 16U | byte(13) << 24U);
 }
 
 // Every file that is not a whole replay is refused with status 2 and a
