@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace formicor {
@@ -25,6 +26,11 @@ void TfrmArena::SaveContest() {
         [&] { file = boxes_.AskSaveFileName(*this, QStringLiteral("Save the contest")); });
     if (file.isEmpty()) {
         return;
+    }
+    // A name without a suffix gets the replays' own, as the dialog's filter
+    // suggests; a name the user gave a suffix keeps it.
+    if (QFileInfo(file).suffix().isEmpty()) {
+        file += QStringLiteral(".replay");
     }
     std::string error;
     if (!contest_->Save(QFile::encodeName(file).toStdString(), error)) {

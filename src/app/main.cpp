@@ -2,7 +2,6 @@
 // or, with --replay FILE, over a recorded contest.
 #include "arena_window.h"
 #include "message_boxes.h"
-#include "replay/byte_stream.h"
 #include "replay_viewer.h"
 #include "window_options.h"
 
@@ -31,11 +30,8 @@ int main(int argc, char *argv[]) {
     window.SetSandbox({!options.NoSandbox, options.RequireSandbox});
     std::unique_ptr<formicor::ReplayViewer> viewer;
     if (options.Replay) {
-        try {
-            viewer = std::make_unique<formicor::ReplayViewer>(
-                window, formicor::replay::ReplayReader::Open(*options.Replay));
-        } catch (const formicor::FormatError &error) {
-            std::fprintf(stderr, "formicor: %s: %s\n", options.Replay->c_str(), error.what());
+        viewer = formicor::OpenReplayViewer(window, boxes, *options.Replay);
+        if (!viewer) {
             return 2;
         }
     }

@@ -2,15 +2,21 @@
 
 #include "arena_window.h"
 #include "core/world/arena.h"
+#include "core/world/wrapping_int.h"
+#include "message_boxes.h"
 #include "replay/arena_snapshot.h"
 #include "replay/byte_stream.h"
 #include "timeline_marks.h"
+#include "timeline_slider.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace formicor {
 
@@ -29,6 +35,27 @@ constexpr Speed kSpeeds[] = {{"1x", kFramePeriodMs},
                              {"10x", kFramePeriodMs / 10},
                              {"Max", 0}};
 
+// The figures on display at the arena a contest started from, before any
+// frame completed: its ants and eggs as a frame would count them.
+TColonyTotals StartingTotals(const WorldState &world) {
+    TColonyTotals totals{};
+    for (const AntState &ant : world.Ants) {
+        totals[ant.Team].Count = WrapAdd(totals[ant.Team].Count, 1);
+        totals[ant.Team].EnergySum = WrapAdd(totals[ant.Team].EnergySum, ant.Energy);
+    }
+    for (const EggState &egg : world.Eggs) {
+        totals[egg.Team].Count = WrapAdd(totals[egg.Team].Count, 1);
+        totals[egg.Team].EnergySum = WrapAdd(totals[egg.Team].EnergySum, egg.Energy);
+    }
+    return totals;
+}
+
+bool AllZero(const TColonyTotals &totals) {
+    return std::all_of(totals.begin(), totals.end(), [](const ColonyTotal &total) {
+        return total.Count == 0 && total.EnergySum == 0;
+    });
+}
+
 template <typename Widget>
 Widget *Place(Widget *widget, const char *name, int left, int top, int width, int height) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -45,6 +72,10 @@ ReplayViewer::ReplayViewer(TfrmArena &window, replay::ReplayReader reader)
         shownTeams_[team] = header.Slots[team].Loaded;
     }
     NameSlots(window_.ViewedSlots(), header.Slots);
+    events_ = overview_.Fights;
+    events_.insert(events_.end(), overview_.Extinctions.begin(), overview_.Extinctions.end());
+    std::sort(events_.begin(), events_.end());
+    events_.erase(std::unique(events_.begin(), events_.end()), events_.end());
     CreateComponents();
     window_.EnterViewerMode(this);
     ShowFrame(reader_.FirstFrame());
@@ -53,12 +84,22 @@ ReplayViewer::ReplayViewer(TfrmArena &window, replay::ReplayReader reader)
 void ReplayViewer::CreateComponents() {
     setObjectName(QStringLiteral("pnlTimeline"));
     setFixedSize(817, kHeight);
-    sldTimeline = Place(new QSlider(Qt::Horizontal, this), "sldTimeline", 4, 2, 809, 20);
+    sldTimeline = Place(NewTimelineSlider(this), "sldTimeline", 4, 2, 809, 20);
     sldTimeline->setRange(reader_.FirstFrame(), reader_.LastFrame());
     sldTimeline->setPageStep(std::max(1, (reader_.LastFrame() - reader_.FirstFrame()) / 20));
     pbxMarks = Place(new TimelineMarks(this, reader_.FirstFrame(), reader_.LastFrame()), "pbxMarks",
                      4, 22, 809, 6);
-    pbxMarks->SetMarks(overview_.Extinctions, overview_.Fights);
+    std::vector<ExtinctionMark> extinctions;
+    for (size_t i = 0; i < overview_.Extinctions.size(); ++i) {
+        const TeamId team = overview_.ExtinctTeams[i];
+        const TeamColor &color = TeamColors[team];
+        // The black team's colour stands for random ones; its tick is grey.
+        const QColor shade =
+            color.Packed() == 0 ? QColor(Qt::gray) : QColor(color.Red, color.Green, color.Blue);
+        extinctions.push_back({overview_.Extinctions[i], shade,
+                               QString::fromStdString(reader_.Header().Slots[team].Name)});
+    }
+    pbxMarks->SetMarks(std::move(extinctions), overview_.Fights);
     btnStepBack = Place(new QPushButton(QStringLiteral("<"), this), "btnStepBack", 8, 30, 25, 23);
     btnPlay = Place(new QPushButton(QStringLiteral("Play"), this), "btnPlay", 36, 30, 60, 23);
     btnStepForward =
@@ -73,6 +114,12 @@ void ReplayViewer::CreateComponents() {
     tmrPlay->setInterval(kFramePeriodMs);
 
     connect(sldTimeline, &QSlider::valueChanged, this, &ReplayViewer::ShowFrame);
+    connect(pbxMarks, &TimelineMarks::FrameClicked, this, &ReplayViewer::ShowFrame);
+    auto *nextEvent = new QShortcut(QKeySequence(Qt::Key_N), &window_);
+    connect(nextEvent, &QShortcut::activated, this, [this] { ShowFrame(NextEvent(current_)); });
+    auto *previousEvent = new QShortcut(QKeySequence(Qt::Key_P), &window_);
+    connect(previousEvent, &QShortcut::activated, this,
+            [this] { ShowFrame(PreviousEvent(current_)); });
     connect(btnPlay, &QPushButton::clicked, this, &ReplayViewer::btnPlayClick);
     connect(btnStepBack, &QPushButton::clicked, this, &ReplayViewer::btnStepBackClick);
     connect(btnStepForward, &QPushButton::clicked, this, &ReplayViewer::btnStepForwardClick);
@@ -103,6 +150,9 @@ void ReplayViewer::ShowFrame(int32_t frame) {
     report.StepCount = frame;
     report.Food = shown.Info.Food;
     report.ColonyTotals = shown.Info.Totals;
+    if (frame == reader_.FirstFrame() && AllZero(report.ColonyTotals)) {
+        report.ColonyTotals = StartingTotals(shown.World);
+    }
     window_.ShowRecordedFrame(shown.World, report, shownTeams_);
     ShowLogUpTo(frame);
     lblFrame->setText(QStringLiteral("Frame %1 of %2").arg(frame).arg(reader_.LastFrame()));
@@ -122,6 +172,16 @@ void ReplayViewer::ShowLogUpTo(int32_t frame) {
         log.Append(overview_.LogLines[line]);
     }
     logShown_ = end;
+}
+
+int32_t ReplayViewer::NextEvent(int32_t frame) const {
+    const auto after = std::upper_bound(events_.begin(), events_.end(), frame);
+    return after == events_.end() ? frame : *after;
+}
+
+int32_t ReplayViewer::PreviousEvent(int32_t frame) const {
+    const auto at = std::lower_bound(events_.begin(), events_.end(), frame);
+    return at == events_.begin() ? frame : *(at - 1);
 }
 
 bool ReplayViewer::Playing() const {
@@ -157,6 +217,19 @@ void ReplayViewer::tmrPlayTimer() {
     ShowFrame(current_ + 1);
     if (current_ == reader_.LastFrame()) {
         btnPlayClick();
+    }
+}
+
+std::unique_ptr<ReplayViewer> OpenReplayViewer(TfrmArena &window, MessageBoxes &boxes,
+                                               const std::filesystem::path &file) {
+    try {
+        return std::make_unique<ReplayViewer>(window, replay::ReplayReader::Open(file));
+    } catch (const FormatError &error) {
+        boxes.Show(
+            window, MessageKind::Error,
+            QStringLiteral("The replay %1 cannot be shown:\n%2")
+                .arg(QString::fromStdString(file.string()), QString::fromStdString(error.what())));
+        return nullptr;
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -17,12 +20,15 @@ class QTimer;
 
 namespace formicor {
 
+class MessageBoxes;
 class TfrmArena;
 class TimelineMarks;
 
 // The timeline below the arena window in viewer mode: a slider over the
 // recorded frames with marks where colonies died out and fights happened,
-// play and pause, the speed, a step back and forward, and the frame shown.
+// play and pause, the speed, a step back and forward, and the frame shown. A
+// click on the slider's bar or on the marks jumps there; N and P go to the
+// next and the previous marked frame.
 class ReplayViewer : public QWidget {
     Q_OBJECT
 
@@ -49,6 +55,10 @@ class ReplayViewer : public QWidget {
     void tmrPlayTimer();
 
     int32_t CurrentFrame() const { return current_; }
+    // The first marked frame (a fight or an extinction) after frame, and
+    // the last one before it; frame itself when there is none.
+    int32_t NextEvent(int32_t frame) const;
+    int32_t PreviousEvent(int32_t frame) const;
     bool Playing() const;
     const replay::ReplayOverview &Overview() const { return overview_; }
 
@@ -60,9 +70,17 @@ class ReplayViewer : public QWidget {
     replay::ReplayReader reader_;
     replay::ReplayOverview overview_;
     std::array<bool, kTeamCount> shownTeams_{};
+    // The marked frames in order.
+    std::vector<int32_t> events_;
     int32_t current_ = -1;
     // The log lines the arena's log holds now.
     size_t logShown_ = 0;
 };
+
+// Opens a replay file in viewer mode over window. A file that cannot be read,
+// is damaged or is not a replay is named in an error box over the window, and
+// the result is null.
+std::unique_ptr<ReplayViewer> OpenReplayViewer(TfrmArena &window, MessageBoxes &boxes,
+                                               const std::filesystem::path &file);
 
 } // namespace formicor

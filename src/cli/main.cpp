@@ -55,8 +55,9 @@ Options:
                go on from frame K of the replay FILE with the plug-in files
                given (the recorded ones or new versions) in slots 0, 1, 2 ...
                and run frames K+1 to N (--frames N; default: the replay's last
-               frame). Each slot whose library differs from the recorded one
-               is named on standard error
+               frame). Each slot whose library differs from the recorded one,
+               and each recorded colony given no library, is named on
+               standard error
   --call-timeout MS
                end a plug-in call that has not returned after MS milliseconds
                as a plug-in fault (default 2000; 0: no limit). On Windows no
@@ -213,9 +214,10 @@ the recording or the results could not be written (a full disk, say), 2 for a
 bad command line, a plug-in file whose SHA-256 is not the one --sha256
 expects, with --strict a file that failed to load, with
 --require-sandbox a layer of the sandbox that could not be set up, or a replay
-file that is damaged, truncated or not a replay, 3 for a run ended by
---stop-on-fault, 4 when the match process ended or was stopped before the run
-was over.
+file that is not a regular file, is damaged (a checksum covers every byte),
+truncated, of another format version or not a replay (found before anything
+is printed), 3 for a run ended by --stop-on-fault, 4 when the match process
+ended or was stopped before the run was over.
 )";
 
 void PrintSummary(const formicor::cli::RunSummary &summary) {

@@ -226,9 +226,18 @@ class Run : public EventLogListener {
     }
 
     // A fork may run new versions of the recorded libraries: each slot whose
-    // library differs from the recorded one is named on standard error.
+    // library differs from the recorded one, and each recorded colony the
+    // fork leaves without a library, is named on standard error.
     void ReportChangedLibraries() {
         const TAISlots &slots = arena_.Colonies();
+        for (size_t team = 0; team < slots.size(); ++team) {
+            const SlotIdentity &played = fork_->header.Slots[team];
+            if (played.Loaded && !slots[team].IsLoaded()) {
+                Message("slot " + std::to_string(team) + ": the recorded " + played.Name + " (" +
+                        played.File + ") has no library in the fork; its ants and eggs stay on " +
+                        "the field without a colony to drive them");
+            }
+        }
         for (size_t team = 0; team < std::min(options_.plugins.size(), slots.size()); ++team) {
             if (!slots[team].IsLoaded()) {
                 continue;

@@ -4,14 +4,6 @@
 
 namespace formicor::replay {
 
-namespace {
-
-uint64_t IdOf(const void *tile) {
-    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(tile));
-}
-
-} // namespace
-
 void ArenaRecorder::Record(const Arena &arena, int32_t food, const ShownFigures &shown,
                            std::optional<std::string> fault) {
     writer_.AddRecord(arena.StepCount, Encode(arena, food, shown, std::move(fault)));
@@ -22,10 +14,10 @@ std::vector<uint8_t> ArenaRecorder::Encode(const Arena &arena, int32_t food,
                                            std::optional<std::string> fault) {
     const WorldState world = CaptureWorld(arena, false);
     antIds_.clear();
-    arena.ForEachAnt([&](const TAnt &ant) { antIds_.push_back(IdOf(&ant)); });
+    arena.ForEachAnt([&](const TAnt &ant) { antIds_.push_back(ant.Serial); });
     eggIds_.clear();
     for (const auto &egg : arena.EggList) {
-        eggIds_.push_back(IdOf(egg.get()));
+        eggIds_.push_back(egg->Serial);
     }
     FrameInfo info;
     info.Frame = arena.StepCount;

@@ -32,6 +32,18 @@ std::span<const uint8_t> ByteReader::Raw(size_t count) {
     return data;
 }
 
+uint32_t ByteReader::Varint() {
+    uint32_t value = 0;
+    for (unsigned shift = 0; shift < 35; shift += 7) {
+        const uint8_t byte = U8();
+        value |= static_cast<uint32_t>(byte & 0x7FU) << shift;
+        if ((byte & 0x80U) == 0) {
+            return value;
+        }
+    }
+    Fail("a number runs past five bytes");
+}
+
 std::string ByteReader::Text(size_t limit) {
     const uint32_t length = U32();
     if (length > limit) {

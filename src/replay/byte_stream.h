@@ -28,6 +28,18 @@ class ByteWriter {
     }
     // A byte string with a 32-bit length before it.
     void Text(std::string_view text);
+    // An unsigned number in 7-bit groups, lowest first, the top bit set
+    // when another group follows: small numbers take one byte.
+    void Varint(uint32_t value) {
+        while (value >= 0x80U) {
+            bytes_.push_back(static_cast<uint8_t>(value | 0x80U));
+            value >>= 7U;
+        }
+        bytes_.push_back(static_cast<uint8_t>(value));
+    }
+
+    // Forgets the bytes and keeps the room they took, for the next ones.
+    void Clear() { bytes_.clear(); }
 
     const std::vector<uint8_t> &Bytes() const { return bytes_; }
     std::vector<uint8_t> Take() { return std::move(bytes_); }
@@ -52,6 +64,8 @@ class ByteReader {
     uint64_t U64() { return Unsigned(8); }
     int32_t I32() { return static_cast<int32_t>(U32()); }
     std::span<const uint8_t> Raw(size_t count);
+    // A number written by ByteWriter::Varint, at most five bytes.
+    uint32_t Varint();
     // A byte string written by ByteWriter::Text, at most limit bytes long.
     std::string Text(size_t limit);
 

@@ -1,6 +1,7 @@
 #include "frame_record.h"
 
 #include "arena_snapshot.h"
+#include "record_streams.h"
 #include "replay_format.h"
 #include "world_delta.h"
 
@@ -11,22 +12,24 @@ namespace formicor::replay {
 void ReadFrameRecord(ByteReader &in, uint8_t kind, std::optional<int32_t> expectedFrame,
                      ReplayFrame &frame) {
     const bool full = kind == kFullRecord;
-    FrameInfo info = ReadFrameInfo(in, full ? TColonyStatistics{} : frame.Info.Statistics);
-    const uint32_t bodySize = in.U32();
-    const std::span<const uint8_t> body = in.Raw(bodySize);
+    std::vector<ByteReader> streams = ReadRecordStreams(in);
+    FrameInfo info = ReadFrameInfo(streams[kInfoStream], full ? FrameInfo{} : frame.Info);
     if (expectedFrame && info.Frame != *expectedFrame) {
         in.Fail("frame " + std::to_string(info.Frame) + " stands where " +
                 std::to_string(*expectedFrame) + " belongs");
     }
     if (full) {
-        frame.World = DecodeSnapshot(body).World;
+        const std::span<const uint8_t> snapshot =
+            streams[kWorldStream].Raw(streams[kWorldStream].Remaining());
+        frame.World = DecodeSnapshot(snapshot).World;
     } else {
-        ByteReader delta(body, "a frame of the replay");
-        ApplyDelta(delta, frame.World);
-        if (!delta.AtEnd()) {
-            delta.Fail("bytes follow its end");
-        }
+        ApplyDelta(streams, frame.World);
         ValidateRecordedWorld(frame.World);
+    }
+    for (const ByteReader &stream : streams) {
+        if (!stream.AtEnd()) {
+            stream.Fail("bytes follow the end of frame " + std::to_string(info.Frame));
+        }
     }
     if (frame.World.StepCount != info.Frame) {
         in.Fail("the world of frame " + std::to_string(info.Frame) + " counts frame " +

@@ -19,6 +19,18 @@ uint32_t ReadCount(ByteReader &in, size_t smallestItem, const char *what) {
     return count;
 }
 
+// The change from one 32-bit figure to the next as a zigzag code: small
+// changes of either sign give small codes.
+uint32_t ChangeCode(int32_t from, int32_t to) {
+    const uint32_t change = static_cast<uint32_t>(to) - static_cast<uint32_t>(from);
+    return (change << 1U) ^ (0U - (change >> 31U));
+}
+
+int32_t Changed(int32_t from, uint32_t code) {
+    const uint32_t change = (code >> 1U) ^ (0U - (code & 1U));
+    return static_cast<int32_t>(static_cast<uint32_t>(from) + change);
+}
+
 } // namespace
 
 void WriteHeader(ByteWriter &out, const ReplayHeader &header) {
@@ -61,14 +73,14 @@ ReplayHeader ReadHeader(ByteReader &in) {
     return header;
 }
 
-void WriteFrameInfo(ByteWriter &out, const FrameInfo &info, const TColonyStatistics &before) {
+void WriteFrameInfo(ByteWriter &out, const FrameInfo &info, const FrameInfo &before) {
     out.I32(info.Frame);
-    out.I32(info.Food);
-    for (const ColonyTotal &total : info.Totals) {
-        out.I32(total.Count);
-        out.I32(total.EnergySum);
+    out.Varint(ChangeCode(before.Food, info.Food));
+    for (size_t team = 0; team < info.Totals.size(); ++team) {
+        out.Varint(ChangeCode(before.Totals[team].Count, info.Totals[team].Count));
+        out.Varint(ChangeCode(before.Totals[team].EnergySum, info.Totals[team].EnergySum));
     }
-    WriteStatisticsChange(out, before, info.Statistics);
+    WriteStatisticsChange(out, before.Statistics, info.Statistics);
     out.U8(info.Fault ? 1 : 0);
     if (info.Fault) {
         out.Text(*info.Fault);
@@ -79,15 +91,15 @@ void WriteFrameInfo(ByteWriter &out, const FrameInfo &info, const TColonyStatist
     }
 }
 
-FrameInfo ReadFrameInfo(ByteReader &in, const TColonyStatistics &before) {
+FrameInfo ReadFrameInfo(ByteReader &in, const FrameInfo &before) {
     FrameInfo info;
     info.Frame = in.I32();
-    info.Food = in.I32();
-    for (ColonyTotal &total : info.Totals) {
-        total.Count = in.I32();
-        total.EnergySum = in.I32();
+    info.Food = Changed(before.Food, in.Varint());
+    for (size_t team = 0; team < info.Totals.size(); ++team) {
+        info.Totals[team].Count = Changed(before.Totals[team].Count, in.Varint());
+        info.Totals[team].EnergySum = Changed(before.Totals[team].EnergySum, in.Varint());
     }
-    info.Statistics = before;
+    info.Statistics = before.Statistics;
     ReadStatisticsChange(in, info.Statistics);
     const uint8_t faulted = in.U8();
     if (faulted > 1) {
@@ -104,12 +116,11 @@ FrameInfo ReadFrameInfo(ByteReader &in, const TColonyStatistics &before) {
     return info;
 }
 
-SnapshotContext FullRecordContext(const ReplayHeader &header, const FrameInfo &info) {
+SnapshotContext FullRecordContext(const FrameInfo &info) {
     SnapshotContext context;
     context.LastReport.StepCount = info.Frame;
     context.LastReport.Food = info.Food;
     context.LastReport.ColonyTotals = info.Totals;
-    context.Slots = header.Slots;
     return context;
 }
 

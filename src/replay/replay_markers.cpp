@@ -32,6 +32,7 @@ ReplayOverview Survey(const ReplayReader &reader) {
         for (size_t team = 0; team < slots.size() && !first; ++team) {
             if (slots[team].Loaded && before[team].Count > 0 && info.Totals[team].Count == 0) {
                 overview.Extinctions.push_back(info.Frame);
+                overview.ExtinctTeams.push_back(static_cast<TeamId>(team));
                 break;
             }
         }

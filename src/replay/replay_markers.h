@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/world/team_id.h"
 #include "replay_reader.h"
 
 #include <cstdint>
@@ -13,6 +14,9 @@ namespace formicor::replay {
 // the whole replay with where each frame's lines end.
 struct ReplayOverview {
     std::vector<int32_t> Extinctions;
+    // The colony that died out at Extinctions[i] (the first of them, when
+    // several did in one frame).
+    std::vector<TeamId> ExtinctTeams;
     std::vector<int32_t> Fights;
     std::vector<std::string> LogLines;
     // LogEnd[i]: the number of lines written up to frame FirstFrame + i.

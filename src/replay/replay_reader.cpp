@@ -1,29 +1,23 @@
 #include "replay_reader.h"
 
+#include "record_streams.h"
 #include "replay_format.h"
 #include "zstd_block.h"
 
+#include "replay_file_bytes.h"
+#include "sha256.h"
+
 #include <algorithm>
-#include <fstream>
 #include <limits>
 
 namespace formicor::replay {
 
 ReplayReader ReplayReader::Open(const std::filesystem::path &path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw FormatError("cannot open " + path.string());
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        throw FormatError("cannot read " + path.string());
-    }
-    return ReplayReader(std::move(bytes));
+    return ReplayReader(ReadReplayFile(path));
 }
 
 ReplayReader::ReplayReader(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
-    ByteReader in(bytes_, "the replay");
+    ByteReader in(bytes_, "the replay's header");
     if (in.Remaining() < kReplayMagic.size() ||
         !std::equal(kReplayMagic.begin(), kReplayMagic.end(), bytes_.begin())) {
         throw FormatError("this is not a Formicor replay");
@@ -31,51 +25,105 @@ ReplayReader::ReplayReader(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)
     in.Raw(kReplayMagic.size());
     const uint16_t version = in.U16();
     if (version != kReplayVersion) {
-        throw FormatError("the replay has format version " + std::to_string(version) +
-                          "; this program reads version " + std::to_string(kReplayVersion));
+        throw FormatError("the replay is written in format version " + std::to_string(version) +
+                          "; this program reads only version " + std::to_string(kReplayVersion) +
+                          (version < kReplayVersion ? " (play it with the release that recorded it)"
+                                                    : " (it needs a newer release)"));
     }
     const uint32_t headerSize = in.U32();
-    ByteReader header(in.Raw(headerSize), "the replay's header");
+    const std::span<const uint8_t> headerBytes = in.Raw(headerSize);
+    // The checksums are checked before the header is believed.
+    IndexChunks(bytes_.size() - in.Remaining());
+    ByteReader header(headerBytes, "the replay's header");
     header_ = ReadHeader(header);
     if (!header.AtEnd()) {
         header.Fail("bytes follow its end");
     }
-    IndexChunks(bytes_.size() - in.Remaining());
+    // Every chunk is unpacked and its figures read once, so that a damaged
+    // file is refused before anything of it is shown.
+    ForEachFrameInfo([](const FrameInfo &) {});
 }
 
 void ReplayReader::IndexChunks(size_t start) {
-    ByteReader in(std::span<const uint8_t>(bytes_).subspan(start), "the replay's chunk list");
+    ByteReader in(std::span<const uint8_t>(bytes_).subspan(start), "the replay's chunk index");
+    // The checksum at the end covers everything but the packed bytes, which
+    // each chunk's entry covers with a checksum of its own.
+    std::vector<uint8_t> covered(bytes_.begin(), bytes_.begin() + static_cast<ptrdiff_t>(start));
+    auto cover = [&covered](std::span<const uint8_t> part) {
+        covered.insert(covered.end(), part.begin(), part.end());
+    };
     for (;;) {
-        const uint32_t tag = in.U32();
+        const std::span<const uint8_t> tagBytes = in.Raw(4);
+        const uint32_t tag = ByteReader(tagBytes, "a tag").U32();
         if (tag == kEndTag) {
+            cover(tagBytes);
             break;
         }
         if (tag != kChunkTag) {
-            in.Fail("a chunk does not start where one should");
+            in.Fail("chunk " + std::to_string(chunks_.size() + 1) +
+                    " does not start where it should");
         }
+        const std::span<const uint8_t> entryBytes = in.Raw(kChunkEntrySize - 4);
+        cover(tagBytes);
+        cover(entryBytes);
+        ByteReader entry(entryBytes, "a chunk entry");
         ChunkEntry chunk;
-        chunk.firstFrame = in.I32();
-        chunk.frameCount = in.I32();
-        chunk.rawSize = in.U32();
-        const uint32_t compressedSize = in.U32();
-        const bool follows = chunks_.empty() || chunk.firstFrame == chunks_.back().firstFrame +
-                                                                        chunks_.back().frameCount;
-        if (chunk.frameCount < 1 || chunk.firstFrame < 0 || !follows ||
-            chunk.rawSize > kMaxChunkSize ||
-            chunk.firstFrame > std::numeric_limits<int32_t>::max() - chunk.frameCount) {
-            in.Fail("a chunk's frames do not follow the one before");
-        }
+        chunk.firstFrame = entry.I32();
+        chunk.frameCount = entry.I32();
+        chunk.rawSize = entry.U32();
+        const uint32_t compressedSize = entry.U32();
+        const std::span<const uint8_t> digest = entry.Raw(chunk.digest.size());
+        std::copy(digest.begin(), digest.end(), chunk.digest.begin());
         chunk.compressed = in.Raw(compressedSize);
         chunks_.push_back(chunk);
     }
-    const uint32_t chunkCount = in.U32();
-    lastFrame_ = in.I32();
-    if (chunks_.empty() || chunkCount != chunks_.size() ||
-        lastFrame_ != chunks_.back().firstFrame + chunks_.back().frameCount - 1) {
-        in.Fail("its end does not match its chunks");
-    }
+    const std::span<const uint8_t> endBytes = in.Raw(8);
+    cover(endBytes);
+    const std::span<const uint8_t> checksum = in.Raw(Sha256Digest{}.size());
     if (!in.AtEnd()) {
         in.Fail("bytes follow its end");
+    }
+    const Sha256Digest expected = Sha256(covered);
+    if (!std::equal(expected.begin(), expected.end(), checksum.begin())) {
+        throw FormatError("the replay's header or chunk index is damaged: it does not match its "
+                          "checksum");
+    }
+    ByteReader end(endBytes, "the replay's end");
+    const uint32_t chunkCount = end.U32();
+    lastFrame_ = end.I32();
+    for (size_t i = 0; i < chunks_.size(); ++i) {
+        const ChunkEntry &chunk = chunks_[i];
+        const bool follows =
+            i == 0 || chunk.firstFrame == chunks_[i - 1].firstFrame + chunks_[i - 1].frameCount;
+        if (chunk.frameCount < 1 || chunk.frameCount > kFramesPerChunk || chunk.firstFrame < 0 ||
+            !follows || chunk.rawSize > kMaxChunkSize ||
+            chunk.firstFrame > std::numeric_limits<int32_t>::max() - chunk.frameCount) {
+            throw FormatError("the replay's chunk index is damaged: " + ChunkName(chunk) +
+                              " does not follow the chunk before");
+        }
+    }
+    if (chunks_.empty() || chunkCount != chunks_.size() ||
+        lastFrame_ != chunks_.back().firstFrame + chunks_.back().frameCount - 1) {
+        throw FormatError("the replay's chunk index is damaged: its end does not match its "
+                          "chunks");
+    }
+}
+
+std::string ReplayReader::ChunkName(const ChunkEntry &chunk) const {
+    const auto number = static_cast<size_t>(&chunk - chunks_.data()) + 1;
+    return "chunk " + std::to_string(number) + " (frames " + std::to_string(chunk.firstFrame) +
+           " to " + std::to_string(int64_t{chunk.firstFrame} + chunk.frameCount - 1) + ")";
+}
+
+std::vector<uint8_t> ReplayReader::Unpack(const ChunkEntry &chunk) const {
+    if (Sha256(chunk.compressed) != chunk.digest) {
+        throw FormatError("the replay's " + ChunkName(chunk) +
+                          " is damaged: its bytes do not match their checksum");
+    }
+    try {
+        return Interleave(Decompress(chunk.compressed, chunk.rawSize), chunk.frameCount);
+    } catch (const FormatError &error) {
+        throw FormatError("the replay's " + ChunkName(chunk) + " is damaged: " + error.what());
     }
 }
 
@@ -89,13 +137,14 @@ const ReplayReader::ChunkEntry &ReplayReader::ChunkOf(int32_t frame) const {
 void ReplayReader::LoadChunk(const ChunkEntry &chunk) {
     positioned_ = false;
     loaded_ = nullptr;
-    raw_ = Decompress(chunk.compressed, chunk.rawSize);
+    raw_ = Unpack(chunk);
     loaded_ = &chunk;
     nextRecord_ = 0;
 }
 
 void ReplayReader::ReadRecord() {
-    ByteReader in(std::span<const uint8_t>(raw_).subspan(nextRecord_), "a chunk of the replay");
+    ByteReader in(std::span<const uint8_t>(raw_).subspan(nextRecord_),
+                  "the replay's " + ChunkName(*loaded_));
     const uint8_t kind = in.U8();
     const bool first = nextRecord_ == 0;
     if (kind != (first ? kFullRecord : kDeltaRecord)) {
@@ -128,18 +177,19 @@ const ReplayFrame &ReplayReader::Seek(int32_t frame) {
 
 void ReplayReader::ForEachFrameInfo(const std::function<void(const FrameInfo &)> &visit) const {
     for (const ChunkEntry &chunk : chunks_) {
-        const std::vector<uint8_t> raw = Decompress(chunk.compressed, chunk.rawSize);
-        ByteReader in(raw, "a chunk of the replay");
-        TColonyStatistics before{};
+        const std::vector<uint8_t> raw = Unpack(chunk);
+        ByteReader in(raw, "the replay's " + ChunkName(chunk));
+        FrameInfo before;
         for (int32_t i = 0; i < chunk.frameCount; ++i) {
             in.U8();
-            const FrameInfo info = ReadFrameInfo(in, before);
-            before = info.Statistics;
+            std::vector<ByteReader> streams = ReadRecordStreams(in);
+            FrameInfo info = ReadFrameInfo(streams[kInfoStream], before);
             if (info.Frame != chunk.firstFrame + i) {
-                in.Fail("its frames are out of order");
+                in.Fail("frame " + std::to_string(info.Frame) + " stands where frame " +
+                        std::to_string(chunk.firstFrame + i) + " belongs");
             }
-            in.Raw(in.U32());
             visit(info);
+            before = std::move(info);
         }
         if (!in.AtEnd()) {
             in.Fail("bytes follow its last frame");

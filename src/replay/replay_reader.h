@@ -2,18 +2,22 @@
 
 #include "frame_record.h"
 #include "replay_header.h"
+#include "sha256.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace formicor::replay {
 
-// A replay file read into memory. Opening checks the file's frame and the
-// chunk index; a chunk is unpacked and checked when a frame in it is asked
-// for. Anything damaged, truncated or foreign throws FormatError.
+// A replay file read into memory. Opening checks the checksums of the header,
+// the chunk index and every chunk, and reads every frame's figures, so that
+// a damaged file is refused before any of it is shown; a chunk's worlds are
+// built when a frame in it is asked for. Anything damaged, truncated or
+// foreign throws FormatError naming the chunk or frame.
 class ReplayReader {
   public:
     static ReplayReader Open(const std::filesystem::path &path);
@@ -36,10 +40,14 @@ class ReplayReader {
         int32_t firstFrame = 0;
         int32_t frameCount = 0;
         uint32_t rawSize = 0;
+        Sha256Digest digest{};
         std::span<const uint8_t> compressed;
     };
 
     void IndexChunks(size_t start);
+    std::string ChunkName(const ChunkEntry &chunk) const;
+    // The chunk's unpacked bytes, once its checksums have been checked.
+    std::vector<uint8_t> Unpack(const ChunkEntry &chunk) const;
     const ChunkEntry &ChunkOf(int32_t frame) const;
     void LoadChunk(const ChunkEntry &chunk);
     void ReadRecord();

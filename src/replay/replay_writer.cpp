@@ -1,7 +1,9 @@
 #include "replay_writer.h"
 
 #include "arena_snapshot.h"
+#include "record_streams.h"
 #include "replay_format.h"
+#include "sha256.h"
 #include "zstd_block.h"
 
 #include <fstream>
@@ -27,22 +29,19 @@ std::vector<uint8_t> ReplayWriter::EncodeFrame(const WorldState &world, TileIds 
                                                const FrameInfo &info) {
     const bool full = encodedInChunk_ == 0;
     encodedInChunk_ = (encodedInChunk_ + 1) % kFramesPerChunk;
-    ByteWriter record;
-    record.U8(full ? kFullRecord : kDeltaRecord);
-    WriteFrameInfo(record, info, full ? TColonyStatistics{} : previousShown_);
-    ByteWriter body;
+    StreamWriters streams;
+    WriteFrameInfo(streams[kInfoStream], info, full ? FrameInfo{} : previousShown_);
     if (full) {
-        body.Raw(EncodeSnapshot(world, FullRecordContext(header_, info)));
+        streams[kWorldStream].Raw(EncodeSnapshot(world, FullRecordContext(info)));
     } else {
-        EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, body);
+        EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, streams);
     }
-    record.U32(static_cast<uint32_t>(body.Size()));
-    record.Raw(body.Bytes());
     previous_ = world;
-    previousShown_ = info.Statistics;
+    previousShown_ = info;
+    previousShown_.Log.clear();
     previousAnts_.assign(ids.Ants.begin(), ids.Ants.end());
     previousEggs_.assign(ids.Eggs.begin(), ids.Eggs.end());
-    return record.Take();
+    return JoinRecord(full ? kFullRecord : kDeltaRecord, streams);
 }
 
 void ReplayWriter::AddRecord(int32_t frame, std::span<const uint8_t> record) {
@@ -59,14 +58,10 @@ void ReplayWriter::AddRecord(int32_t frame, std::span<const uint8_t> record) {
 }
 
 void ReplayWriter::CloseChunk() {
-    Chunk chunk;
-    chunk.firstFrame = openFirst_;
-    chunk.frameCount = openFrames_;
-    chunk.rawSize = static_cast<uint32_t>(open_.Size());
-    chunk.compressed = Compress(open_.Bytes());
+    Chunk chunk = PackChunk(openFirst_, openFrames_, open_.Bytes());
     chunkBytes_ += chunk.compressed.size();
     chunks_.push_back(std::move(chunk));
-    open_ = ByteWriter();
+    open_.Clear();
     openFrames_ = 0;
     while (memoryBound_ > 0 && chunkBytes_ > memoryBound_ && chunks_.size() > 1) {
         chunkBytes_ -= chunks_.front().compressed.size();
@@ -74,33 +69,55 @@ void ReplayWriter::CloseChunk() {
     }
 }
 
-void ReplayWriter::WriteChunk(ByteWriter &out, const Chunk &chunk) {
-    out.U32(kChunkTag);
-    out.I32(chunk.firstFrame);
-    out.I32(chunk.frameCount);
-    out.U32(chunk.rawSize);
-    out.U32(static_cast<uint32_t>(chunk.compressed.size()));
+ReplayWriter::Chunk ReplayWriter::PackChunk(int32_t firstFrame, int32_t frameCount,
+                                            std::span<const uint8_t> raw) {
+    Chunk chunk;
+    chunk.firstFrame = firstFrame;
+    chunk.frameCount = frameCount;
+    chunk.rawSize = static_cast<uint32_t>(raw.size());
+    chunk.compressed = Compress(SideBySide(raw, frameCount));
+    chunk.digest = Sha256(chunk.compressed);
+    return chunk;
+}
+
+void ReplayWriter::WriteChunk(ByteWriter &out, ByteWriter &covered, const Chunk &chunk) {
+    ByteWriter entry;
+    entry.U32(kChunkTag);
+    entry.I32(chunk.firstFrame);
+    entry.I32(chunk.frameCount);
+    entry.U32(chunk.rawSize);
+    entry.U32(static_cast<uint32_t>(chunk.compressed.size()));
+    entry.Raw(chunk.digest);
+    out.Raw(entry.Bytes());
+    covered.Raw(entry.Bytes());
     out.Raw(chunk.compressed);
 }
 
 std::vector<uint8_t> ReplayWriter::FileBytes() const {
-    ByteWriter out;
-    out.Raw(kReplayMagic);
-    out.U16(kReplayVersion);
+    // covered: every byte but the packed ones, which their entries' checksums
+    // cover; the file ends with its checksum.
+    ByteWriter covered;
+    covered.Raw(kReplayMagic);
+    covered.U16(kReplayVersion);
     ByteWriter header;
     WriteHeader(header, header_);
-    out.U32(static_cast<uint32_t>(header.Size()));
-    out.Raw(header.Bytes());
+    covered.U32(static_cast<uint32_t>(header.Size()));
+    covered.Raw(header.Bytes());
+    ByteWriter out;
+    out.Raw(covered.Bytes());
     for (const Chunk &chunk : chunks_) {
-        WriteChunk(out, chunk);
+        WriteChunk(out, covered, chunk);
     }
     if (openFrames_ > 0) {
-        WriteChunk(out, {openFirst_, openFrames_, static_cast<uint32_t>(open_.Size()),
-                         Compress(open_.Bytes())});
+        WriteChunk(out, covered, PackChunk(openFirst_, openFrames_, open_.Bytes()));
     }
-    out.U32(kEndTag);
-    out.U32(static_cast<uint32_t>(chunks_.size() + (openFrames_ > 0 ? 1 : 0)));
-    out.I32(lastFrame_);
+    ByteWriter end;
+    end.U32(kEndTag);
+    end.U32(static_cast<uint32_t>(chunks_.size() + (openFrames_ > 0 ? 1 : 0)));
+    end.I32(lastFrame_);
+    out.Raw(end.Bytes());
+    covered.Raw(end.Bytes());
+    out.Raw(Sha256(covered.Bytes()));
     return out.Take();
 }
 

@@ -2,7 +2,9 @@
 
 #include "byte_stream.h"
 #include "core/world/world_state.h"
+#include "replay_format.h"
 #include "replay_header.h"
+#include "sha256.h"
 #include "world_delta.h"
 
 #include <cstdint>
@@ -12,9 +14,6 @@
 #include <vector>
 
 namespace formicor::replay {
-
-// Frames between two full records: a seek decodes at most this many.
-constexpr int32_t kFramesPerChunk = 250;
 
 // Builds a replay in memory, one frame after the other. Each chunk of
 // frames opens with a full record and is compressed as soon as it is
@@ -51,10 +50,14 @@ class ReplayWriter {
         int32_t frameCount = 0;
         uint32_t rawSize = 0;
         std::vector<uint8_t> compressed;
+        Sha256Digest digest{};
     };
 
     void CloseChunk();
-    static void WriteChunk(ByteWriter &out, const Chunk &chunk);
+    static Chunk PackChunk(int32_t firstFrame, int32_t frameCount, std::span<const uint8_t> raw);
+    // Writes the chunk to out, and its entry without the packed bytes to
+    // covered, the bytes the file's checksum covers.
+    static void WriteChunk(ByteWriter &out, ByteWriter &covered, const Chunk &chunk);
 
     ReplayHeader header_;
     size_t memoryBound_;
@@ -69,7 +72,7 @@ class ReplayWriter {
     // frame before it.
     int32_t encodedInChunk_ = 0;
     WorldState previous_;
-    TColonyStatistics previousShown_{};
+    FrameInfo previousShown_;
     std::vector<uint64_t> previousAnts_;
     std::vector<uint64_t> previousEggs_;
 };

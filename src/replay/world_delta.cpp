@@ -1,8 +1,11 @@
 #include "world_delta.h"
 
 #include "core/world/wrapping_int.h"
+#include "memory_coding.h"
 #include "statistics_coding.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -12,28 +15,6 @@ namespace {
 
 constexpr size_t kAntFieldCount = 11;
 constexpr size_t kEggFieldCount = 5;
-constexpr size_t kMemoryBlock = 8;
-constexpr size_t kMemoryBlocks = sizeof(TAntMemory) / kMemoryBlock;
-
-void WriteVarint(ByteWriter &out, uint32_t value) {
-    while (value >= 0x80U) {
-        out.U8(static_cast<uint8_t>(value | 0x80U));
-        value >>= 7U;
-    }
-    out.U8(static_cast<uint8_t>(value));
-}
-
-uint32_t ReadVarint(ByteReader &in) {
-    uint32_t value = 0;
-    for (unsigned shift = 0; shift < 35; shift += 7) {
-        const uint8_t byte = in.U8();
-        value |= static_cast<uint32_t>(byte & 0x7FU) << shift;
-        if ((byte & 0x80U) == 0) {
-            return value;
-        }
-    }
-    in.Fail("a number runs past five bytes");
-}
 
 // Small magnitudes, either sign, to small unsigned numbers: 0, -1, 1, -2 ...
 uint32_t Zigzag(int32_t value) {
@@ -46,17 +27,17 @@ int32_t Unzigzag(uint32_t code) {
 
 // The change from one 32-bit value to another, short when they are close.
 void WriteChange(ByteWriter &out, int32_t from, int32_t to) {
-    WriteVarint(
-        out, Zigzag(static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from))));
+    out.Varint(
+        Zigzag(static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from))));
 }
 
 int32_t ReadChange(ByteReader &in, int32_t from) {
     return static_cast<int32_t>(static_cast<uint32_t>(from) +
-                                static_cast<uint32_t>(Unzigzag(ReadVarint(in))));
+                                static_cast<uint32_t>(Unzigzag(in.Varint())));
 }
 
 uint32_t ReadCount(ByteReader &in, uint32_t limit, const char *what) {
-    const uint32_t count = ReadVarint(in);
+    const uint32_t count = in.Varint();
     if (count > limit) {
         in.Fail(std::to_string(count) + " " + what + " are too many");
     }
@@ -103,93 +84,217 @@ void SetFields(EggState &egg, const EggFields &fields) {
     egg.Position = {fields[3], fields[4]};
 }
 
-void WriteMemoryChange(ByteWriter &out, const TAntMemory &from, const TAntMemory &to) {
-    uint16_t changed = 0;
-    for (size_t block = 0; block < kMemoryBlocks; ++block) {
-        if (std::memcmp(from.Bytes + block * kMemoryBlock, to.Bytes + block * kMemoryBlock,
-                        kMemoryBlock) != 0) {
-            changed = static_cast<uint16_t>(changed | (1U << block));
-        }
-    }
-    out.U16(changed);
-    for (size_t i = 0; i < sizeof to.Bytes; ++i) {
-        if ((changed & (1U << (i / kMemoryBlock))) != 0) {
-            out.U8(static_cast<uint8_t>(from.Bytes[i] ^ to.Bytes[i]));
-        }
-    }
-}
-
-void ReadMemoryChange(ByteReader &in, TAntMemory &memory) {
-    const uint16_t changed = in.U16();
-    for (size_t i = 0; i < sizeof memory.Bytes; ++i) {
-        if ((changed & (1U << (i / kMemoryBlock))) != 0) {
-            memory.Bytes[i] ^= in.U8();
-        }
-    }
-}
-
 // For each tile of next, 1 + the index in previous of the tile it
-// continues, or 0 for a new one.
+// continues, or 0 for a new one. Serials only grow, so the previous ones are
+// looked up in a table over their range when it is small, as it nearly
+// always is.
 std::vector<uint32_t> References(std::span<const uint64_t> previousIds,
                                  std::span<const uint64_t> nextIds) {
+    std::vector<uint32_t> references(nextIds.size(), 0);
+    if (previousIds.empty()) {
+        return references;
+    }
+    const auto [low, high] = std::minmax_element(previousIds.begin(), previousIds.end());
+    if (*high - *low < 4 * previousIds.size() + 1024) {
+        std::vector<uint32_t> where(static_cast<size_t>(*high - *low + 1), 0);
+        for (size_t i = 0; i < previousIds.size(); ++i) {
+            where[static_cast<size_t>(previousIds[i] - *low)] = static_cast<uint32_t>(i + 1);
+        }
+        for (size_t i = 0; i < nextIds.size(); ++i) {
+            if (nextIds[i] >= *low && nextIds[i] <= *high) {
+                references[i] = where[static_cast<size_t>(nextIds[i] - *low)];
+            }
+        }
+        return references;
+    }
     std::unordered_map<uint64_t, uint32_t> where;
     for (size_t i = 0; i < previousIds.size(); ++i) {
         where[previousIds[i]] = static_cast<uint32_t>(i + 1);
     }
-    std::vector<uint32_t> references;
-    references.reserve(nextIds.size());
-    for (uint64_t id : nextIds) {
-        const auto found = where.find(id);
-        references.push_back(found == where.end() ? 0 : found->second);
+    for (size_t i = 0; i < nextIds.size(); ++i) {
+        const auto found = where.find(nextIds[i]);
+        references[i] = found == where.end() ? 0 : found->second;
     }
     return references;
 }
 
+// Changed cells in grid order, each as the distance from the one before
+// (from 0 for the first).
+void WriteDistances(ByteWriter &out, const std::vector<uint16_t> &cells) {
+    int32_t last = 0;
+    for (uint16_t cell : cells) {
+        out.Varint(static_cast<uint32_t>(cell - last));
+        last = cell;
+    }
+}
+
+std::vector<uint16_t> ReadDistances(ByteReader &in, uint32_t count, const char *what) {
+    std::vector<uint16_t> cells(count);
+    uint32_t cell = 0;
+    for (uint16_t &changed : cells) {
+        const uint32_t distance = in.Varint();
+        if (distance >= static_cast<uint32_t>(kCellCount) - cell) {
+            in.Fail(std::string(what) + " lies off the field");
+        }
+        cell += distance;
+        changed = static_cast<uint16_t>(cell);
+    }
+    return cells;
+}
+
+constexpr size_t kCellField = 0;
+constexpr size_t kAgeField = 6;
+constexpr size_t kDirectionField = 9;
+
+// The four cells next to cell, in the order of the move codes 1 to 4.
+std::array<int32_t, 4> Neighbours(int32_t cell) {
+    const int32_t x = WrapCoord(cell / kFieldSize);
+    const int32_t y = WrapCoord(cell % kFieldSize);
+    return {CellIndex(x, WrapCoord(y - 1)), CellIndex(WrapCoord(x + 1), y),
+            CellIndex(x, WrapCoord(y + 1)), CellIndex(WrapCoord(x - 1), y)};
+}
+
+// The order in which the fields' columns are written: an ant's direction
+// comes before its cell, whose move code depends on it.
+template <typename State> constexpr auto FieldOrder() {
+    if constexpr (std::is_same_v<State, AntState>) {
+        return std::array<size_t, kAntFieldCount>{kDirectionField, 0, 1, 2, 3, 4, 5, 6, 7, 8, 10};
+    } else {
+        return std::array<size_t, kEggFieldCount>{0, 1, 2, 3, 4};
+    }
+}
+
+// An ant mostly stays or steps to a cell next to its own, most often the
+// one it faces, and ages by one a frame: its cell is written as a move code
+// (0 stays; 1 to 4 the neighbours, counted from the one in its new
+// direction, so that a step forward has one code whatever the compass;
+// else 5 + the zigzag distance), its age as the change from one more than
+// before.
+template <typename State, typename Fields>
+void WriteField(ByteWriter &out, size_t field, int32_t from, const Fields &after) {
+    const int32_t to = after[field];
+    if constexpr (std::is_same_v<State, AntState>) {
+        if (field == kCellField) {
+            if (to == from) {
+                out.Varint(0);
+                return;
+            }
+            const std::array<int32_t, 4> neighbours = Neighbours(from);
+            for (size_t k = 0; k < neighbours.size(); ++k) {
+                if (neighbours[k] == to) {
+                    out.Varint(1 + ((static_cast<uint32_t>(k) -
+                                     static_cast<uint32_t>(after[kDirectionField])) &
+                                    3U));
+                    return;
+                }
+            }
+            out.Varint(5 + Zigzag(static_cast<int32_t>(static_cast<uint32_t>(to) -
+                                                       static_cast<uint32_t>(from))));
+            return;
+        }
+        if (field == kAgeField) {
+            WriteChange(out, WrapAdd(from, 1), to);
+            return;
+        }
+    }
+    WriteChange(out, from, to);
+}
+
+// Reads the field of a tile whose fields before it in FieldOrder are read.
+template <typename State, typename Fields>
+int32_t ReadField(ByteReader &in, size_t field, int32_t from, const Fields &read) {
+    if constexpr (std::is_same_v<State, AntState>) {
+        if (field == kCellField) {
+            const uint32_t code = in.Varint();
+            if (code == 0) {
+                return from;
+            }
+            if (code <= 4) {
+                const uint32_t k = (code - 1 + static_cast<uint32_t>(read[kDirectionField])) & 3U;
+                return Neighbours(from)[k];
+            }
+            return static_cast<int32_t>(static_cast<uint32_t>(from) +
+                                        static_cast<uint32_t>(Unzigzag(code - 5)));
+        }
+        if (field == kAgeField) {
+            return ReadChange(in, WrapAdd(from, 1));
+        }
+    }
+    return ReadChange(in, from);
+}
+
+// The streams of a kind of tile: ants have a stream per field, eggs one for
+// all their fields.
+template <typename State> constexpr size_t ReferenceStream() {
+    return std::is_same_v<State, AntState> ? kAntReferences : kEggReferences;
+}
+template <typename State> constexpr size_t FieldStream(size_t field) {
+    return std::is_same_v<State, AntState> ? kAntFields + field : kEggFields;
+}
+template <typename State> constexpr size_t MemoryStream() {
+    return std::is_same_v<State, AntState> ? kAntMemoryMasks : kEggMemoryMasks;
+}
+
 // Tiles are written column by column: all references, then each field of
-// every tile, then the memories, so that alike values lie together.
+// every tile, then the memories, each column in a stream of its own.
 template <typename State>
 void EncodeTiles(const std::vector<State> &previous, std::span<const uint64_t> previousIds,
-                 const std::vector<State> &next, std::span<const uint64_t> nextIds, ByteWriter &out,
-                 int32_t stepCount) {
+                 const std::vector<State> &next, std::span<const uint64_t> nextIds,
+                 StreamWriters &streams, int32_t stepCount) {
     const std::vector<uint32_t> references = References(previousIds, nextIds);
-    WriteVarint(out, static_cast<uint32_t>(next.size()));
+    ByteWriter &out = streams[ReferenceStream<State>()];
+    out.Varint(static_cast<uint32_t>(next.size()));
     int32_t expected = 1;
     for (uint32_t reference : references) {
         // 0 for a new tile; else 1 + the zigzag distance from the tile after
         // the one the tile before continued, which is 1 most of the time.
-        WriteVarint(out,
-                    reference == 0 ? 0 : 1 + Zigzag(static_cast<int32_t>(reference) - expected));
+        out.Varint(reference == 0 ? 0 : 1 + Zigzag(static_cast<int32_t>(reference) - expected));
         expected = reference == 0 ? expected : static_cast<int32_t>(reference) + 1;
     }
     const State fresh{};
     auto base = [&](size_t i) -> const State & {
         return references[i] == 0 ? fresh : previous[references[i] - 1];
     };
-    const size_t fieldCount = FieldsOf(fresh).size();
-    for (size_t field = 0; field < fieldCount; ++field) {
+    using Fields = decltype(FieldsOf(fresh));
+    std::vector<Fields> before(next.size());
+    std::vector<Fields> after(next.size());
+    for (size_t i = 0; i < next.size(); ++i) {
+        before[i] = FieldsOf(base(i));
+        after[i] = FieldsOf(next[i]);
+    }
+    for (size_t field : FieldOrder<State>()) {
+        ByteWriter &column = streams[FieldStream<State>(field)];
         for (size_t i = 0; i < next.size(); ++i) {
-            WriteChange(out, FieldsOf(base(i))[field], FieldsOf(next[i])[field]);
+            WriteField<State>(column, field, before[i][field], after[i]);
         }
     }
     // LastStep follows the frame counter rather than the ant's last value.
     if constexpr (std::is_same_v<State, AntState>) {
         for (const AntState &ant : next) {
-            WriteChange(out, stepCount, ant.LastStep);
+            WriteChange(streams[kAntLastSteps], stepCount, ant.LastStep);
         }
     }
+    std::vector<const TAntMemory *> from(next.size());
+    std::vector<const TAntMemory *> to(next.size());
     for (size_t i = 0; i < next.size(); ++i) {
-        WriteMemoryChange(out, base(i).Memory, next[i].Memory);
+        from[i] = &base(i).Memory;
+        to[i] = &next[i].Memory;
     }
+    const size_t memory = MemoryStream<State>();
+    WriteMemoryChanges({streams[memory], streams[memory + 1], streams[memory + 2]}, from, to);
 }
 
 template <typename State>
-void DecodeTiles(ByteReader &in, std::vector<State> &tiles, uint32_t limit, int32_t stepCount) {
-    const uint32_t count = ReadCount(in, limit, "tiles");
+void DecodeTiles(std::span<ByteReader> streams, std::vector<State> &tiles, int32_t stepCount) {
+    ByteReader &in = streams[ReferenceStream<State>()];
+    // Each tile takes at least one byte of its references.
+    const uint32_t count = ReadCount(
+        in, static_cast<uint32_t>(std::min<size_t>(in.Remaining(), kCellCount * 64)), "tiles");
     std::vector<State> next(count);
     std::vector<uint32_t> references(count);
     int32_t expected = 1;
     for (uint32_t &reference : references) {
-        const uint32_t code = ReadVarint(in);
+        const uint32_t code = in.Varint();
         const int64_t continued = code == 0 ? 0 : int64_t{expected} + Unzigzag(code - 1);
         if (continued < 0 || continued > static_cast<int64_t>(tiles.size())) {
             in.Fail("a tile continues one that does not exist");
@@ -202,14 +307,15 @@ void DecodeTiles(ByteReader &in, std::vector<State> &tiles, uint32_t limit, int3
             next[i] = tiles[references[i] - 1];
         }
     }
-    const size_t fieldCount = FieldsOf(State{}).size();
-    std::vector<decltype(FieldsOf(State{}))> fields(count);
+    using Fields = decltype(FieldsOf(State{}));
+    std::vector<Fields> fields(count);
     for (size_t i = 0; i < count; ++i) {
         fields[i] = FieldsOf(next[i]);
     }
-    for (size_t field = 0; field < fieldCount; ++field) {
+    for (size_t field : FieldOrder<State>()) {
+        ByteReader &column = streams[FieldStream<State>(field)];
         for (size_t i = 0; i < count; ++i) {
-            fields[i][field] = ReadChange(in, fields[i][field]);
+            fields[i][field] = ReadField<State>(column, field, fields[i][field], fields[i]);
         }
     }
     for (size_t i = 0; i < count; ++i) {
@@ -217,19 +323,23 @@ void DecodeTiles(ByteReader &in, std::vector<State> &tiles, uint32_t limit, int3
     }
     if constexpr (std::is_same_v<State, AntState>) {
         for (AntState &ant : next) {
-            ant.LastStep = ReadChange(in, stepCount);
+            ant.LastStep = ReadChange(streams[kAntLastSteps], stepCount);
         }
     }
-    for (State &tile : next) {
-        ReadMemoryChange(in, tile.Memory);
+    std::vector<TAntMemory *> memories(count);
+    for (size_t i = 0; i < count; ++i) {
+        memories[i] = &next[i].Memory;
     }
+    const size_t memory = MemoryStream<State>();
+    ReadMemoryChanges({streams[memory], streams[memory + 1], streams[memory + 2]}, memories);
     tiles = std::move(next);
 }
 
 } // namespace
 
 void EncodeDelta(const WorldState &previous, TileIds previousIds, const WorldState &next,
-                 TileIds nextIds, ByteWriter &out) {
+                 TileIds nextIds, StreamWriters &streams) {
+    ByteWriter &out = streams[kWorldStream];
     WriteChange(out, previous.StepCount, next.StepCount);
     out.U64(next.RandomState);
     std::vector<uint16_t> ground;
@@ -243,52 +353,45 @@ void EncodeDelta(const WorldState &previous, TileIds previousIds, const WorldSta
             scents.push_back(static_cast<uint16_t>(cell));
         }
     }
-    WriteVarint(out, static_cast<uint32_t>(ground.size()));
-    int32_t last = 0;
+    // The kinds XORed with the old ones (mostly 0), the amounts' changes
+    // modulo 256 (mostly the same small growth).
+    out.Varint(static_cast<uint32_t>(ground.size()));
+    WriteDistances(streams[kGroundCells], ground);
     for (uint16_t cell : ground) {
-        WriteVarint(out, static_cast<uint32_t>(cell - last));
-        last = cell;
-        out.U8(next.GroundKinds[cell]);
-        out.U8(next.GroundAmounts[cell]);
+        streams[kGroundKinds].U8(
+            static_cast<uint8_t>(previous.GroundKinds[cell] ^ next.GroundKinds[cell]));
+        streams[kGroundAmounts].U8(
+            static_cast<uint8_t>(next.GroundAmounts[cell] - previous.GroundAmounts[cell]));
     }
-    WriteVarint(out, static_cast<uint32_t>(scents.size()));
-    last = 0;
+    out.Varint(static_cast<uint32_t>(scents.size()));
+    WriteDistances(streams[kScentCells], scents);
     for (uint16_t cell : scents) {
-        WriteVarint(out, static_cast<uint32_t>(cell - last));
-        last = cell;
-        out.U8(next.Scents[cell]);
+        streams[kScentValues].U8(next.Scents[cell]);
     }
     WriteStatisticsChange(out, previous.Statistics, next.Statistics);
-    EncodeTiles(previous.Ants, previousIds.Ants, next.Ants, nextIds.Ants, out, next.StepCount);
-    EncodeTiles(previous.Eggs, previousIds.Eggs, next.Eggs, nextIds.Eggs, out, next.StepCount);
+    EncodeTiles(previous.Ants, previousIds.Ants, next.Ants, nextIds.Ants, streams, next.StepCount);
+    EncodeTiles(previous.Eggs, previousIds.Eggs, next.Eggs, nextIds.Eggs, streams, next.StepCount);
 }
 
-void ApplyDelta(ByteReader &in, WorldState &world) {
+void ApplyDelta(std::span<ByteReader> streams, WorldState &world) {
+    ByteReader &in = streams[kWorldStream];
     world.StepCount = ReadChange(in, world.StepCount);
     world.RandomState = in.U64();
-    const uint32_t groundChanges = ReadCount(in, kCellCount, "ground changes");
-    uint32_t cell = 0;
-    for (uint32_t i = 0; i < groundChanges; ++i) {
-        cell += ReadVarint(in);
-        if (cell >= static_cast<uint32_t>(kCellCount)) {
-            in.Fail("a ground change lies off the field");
-        }
-        world.GroundKinds[cell] = in.U8();
-        world.GroundAmounts[cell] = in.U8();
+    const std::vector<uint16_t> ground = ReadDistances(
+        streams[kGroundCells], ReadCount(in, kCellCount, "ground changes"), "a ground change");
+    for (uint16_t cell : ground) {
+        world.GroundKinds[cell] ^= streams[kGroundKinds].U8();
+        world.GroundAmounts[cell] =
+            static_cast<uint8_t>(world.GroundAmounts[cell] + streams[kGroundAmounts].U8());
     }
-    const uint32_t scentChanges = ReadCount(in, kCellCount, "scent changes");
-    cell = 0;
-    for (uint32_t i = 0; i < scentChanges; ++i) {
-        cell += ReadVarint(in);
-        if (cell >= static_cast<uint32_t>(kCellCount)) {
-            in.Fail("a scent change lies off the field");
-        }
-        world.Scents[cell] = in.U8();
+    const std::vector<uint16_t> scents = ReadDistances(
+        streams[kScentCells], ReadCount(in, kCellCount, "scent changes"), "a scent change");
+    for (uint16_t cell : scents) {
+        world.Scents[cell] = streams[kScentValues].U8();
     }
     ReadStatisticsChange(in, world.Statistics);
-    DecodeTiles(in, world.Ants, kCellCount, world.StepCount);
-    // Each egg takes at least two bytes of a delta.
-    DecodeTiles(in, world.Eggs, static_cast<uint32_t>(in.Remaining() / 2), world.StepCount);
+    DecodeTiles(streams, world.Ants, world.StepCount);
+    DecodeTiles(streams, world.Eggs, world.StepCount);
 }
 
 } // namespace formicor::replay

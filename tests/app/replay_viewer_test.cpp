@@ -11,6 +11,7 @@
 #include "core/frame.h"
 #include "core/match.h"
 #include "core/world/arena_generation.h"
+#include "core/world/teams.h"
 #include "replay/arena_recorder.h"
 #include "support/sample_colonies.h"
 #include "view/colony_panel_text.h"
@@ -163,6 +164,27 @@ TEST_F(ReplayViewerTest, SeekingShowsTheRecordedFrameInEveryReadOut) {
     }
 }
 
+// Before any frame completed, the colony panel counts the founders on the
+// field rather than showing zeros.
+TEST_F(ReplayViewerTest, FirstFrameCountsTheFoundersOnTheField) {
+    OpenViewer();
+    ASSERT_EQ(viewer->CurrentFrame(), 0);
+    const WorldState start = replay::ReplayReader(recording_->file).Seek(0).World;
+    TColonyTotals founders{};
+    for (const AntState &ant : start.Ants) {
+        ++founders[ant.Team].Count;
+        founders[ant.Team].EnergySum += ant.Energy;
+    }
+    ASSERT_GT(founders[0].Count, 0);
+    QStringList panel;
+    for (const TextLine &line :
+         BuildColonyPanelText(window->ViewedArena(), founders, {true, true, true})) {
+        panel << QString::fromStdString(line.Text);
+    }
+    EXPECT_EQ(ReadTexts(*window->rtfColonies), panel);
+    EXPECT_TRUE(panel.join('\n').contains(QString("At: %1").arg(founders[0].Count)));
+}
+
 TEST_F(ReplayViewerTest, InspectorDescribesTheRecordedCell) {
     OpenViewer();
     viewer->ShowFrame(250);
@@ -192,10 +214,56 @@ TEST_F(ReplayViewerTest, MarksShowWhereTheIdleColonyDiedAndWhereFightsHappened) 
             [](const std::string &line) { return line.find("fight") != std::string::npos; }))
             << "frame " << frame;
     }
-    // The marks strip draws its ticks in the two colours.
+    // The extinction's tick has the idle colony's colour, and its tooltip
+    // names it.
     const QImage strip = viewer->pbxMarks->grab().toImage();
     const int x = viewer->pbxMarks->XOf(recording_->idleDiedAt);
-    EXPECT_EQ(strip.pixelColor(x, 0), TimelineMarks::kExtinctionColor);
+    const TeamColor &idle = TeamColors[2];
+    EXPECT_EQ(strip.pixelColor(x, 0), QColor(idle.Red, idle.Green, idle.Blue));
+    EXPECT_EQ(viewer->pbxMarks->ToolTipAt(x + 1),
+              QString("Frame %1: Idle died out").arg(recording_->idleDiedAt));
+    // A fight's column is drawn in the fights' orange, whatever its depth.
+    const int32_t fight = overview.Fights.front();
+    if (std::abs(viewer->pbxMarks->XOf(fight) - x) > TimelineMarks::kSnap + 2) {
+        const QColor shade =
+            strip.pixelColor(viewer->pbxMarks->XOf(fight), viewer->pbxMarks->height() - 1);
+        EXPECT_GT(shade.red(), shade.blue()) << shade.name().toStdString();
+        EXPECT_TRUE(viewer->pbxMarks->ToolTipAt(viewer->pbxMarks->XOf(fight)).contains("fights"));
+    }
+}
+
+// A click on the slider's bar jumps there rather than paging; a click on a
+// mark jumps to its frame; N and P go from marked frame to marked frame.
+TEST_F(ReplayViewerTest, ClicksAndKeysJumpToFramesAndMarks) {
+    OpenViewer();
+    ActivateWindow();
+    QSlider &slider = *viewer->sldTimeline;
+    QTest::mouseClick(&slider, Qt::LeftButton, {},
+                      QPoint(slider.width() * 3 / 4, slider.height() / 2));
+    EXPECT_NEAR(viewer->CurrentFrame(), kLastFrame * 3 / 4, 12);
+    EXPECT_GT(viewer->CurrentFrame(), slider.pageStep());
+
+    const int32_t died = recording_->idleDiedAt;
+    QTest::mouseClick(viewer->pbxMarks, Qt::LeftButton, {},
+                      QPoint(viewer->pbxMarks->XOf(died), viewer->pbxMarks->height() / 2));
+    EXPECT_EQ(viewer->CurrentFrame(), died);
+
+    std::vector<int32_t> events = viewer->Overview().Fights;
+    events.push_back(died);
+    std::sort(events.begin(), events.end());
+    events.erase(std::unique(events.begin(), events.end()), events.end());
+    ASSERT_GE(events.size(), 2U);
+    viewer->ShowFrame(0);
+    QTest::keyClick(window.get(), Qt::Key_N);
+    EXPECT_EQ(viewer->CurrentFrame(), events[0]);
+    QTest::keyClick(window.get(), Qt::Key_N);
+    EXPECT_EQ(viewer->CurrentFrame(), events[1]);
+    QTest::keyClick(window.get(), Qt::Key_P);
+    EXPECT_EQ(viewer->CurrentFrame(), events[0]);
+    viewer->ShowFrame(kLastFrame);
+    QTest::keyClick(window.get(), Qt::Key_P);
+    EXPECT_EQ(viewer->CurrentFrame(),
+              events.back() == kLastFrame ? events[events.size() - 2] : events.back());
 }
 
 TEST_F(ReplayViewerTest, StepsAndPlayMoveOneFrameAtATime) {
@@ -225,21 +293,36 @@ TEST_F(ReplayViewerTest, StepsAndPlayMoveOneFrameAtATime) {
     EXPECT_EQ(viewer->btnPlay->text(), "Play");
 }
 
-TEST_F(ReplayViewerTest, DamagedChunkIsReportedAndTheFrameStays) {
+// A file the viewer cannot show is named in an error box and no viewer opens.
+TEST_F(ReplayViewerTest, BadFilesGetAnErrorBoxAndNoViewer) {
     std::vector<uint8_t> damaged = recording_->file;
-    // The last chunk's compressed bytes end just before the 12-byte end.
-    damaged[damaged.size() - 20] ^= 0xFF;
+    // The last chunk's compressed bytes end just before the end record.
+    damaged[damaged.size() - 60] ^= 0x04;
+    const std::vector<uint8_t> truncated(recording_->file.begin(), recording_->file.begin() + 1000);
+    folder.AddFile("damaged.replay", std::string(damaged.begin(), damaged.end()));
+    folder.AddFile("truncated.replay", std::string(truncated.begin(), truncated.end()));
+    struct Case {
+        std::filesystem::path file;
+        const char *reason;
+    };
+    const std::vector<Case> cases = {
+        {folder.Path(), "is not a regular file"},
+        {folder.Path() / "damaged.replay", "chunk 2 (frames 250 to 360) is damaged"},
+        {folder.Path() / "truncated.replay", "ends too early"},
+        {folder.Path() / "absent.replay", "cannot open"},
+    };
     OpenWindow();
-    try {
-        viewer = std::make_unique<ReplayViewer>(*window, replay::ReplayReader(damaged));
-    } catch (const FormatError &) {
-        SUCCEED() << "refused while opening";
-        return;
+    for (const Case &bad : cases) {
+        SCOPED_TRACE(bad.file.string());
+        boxes.Shown.clear();
+        EXPECT_EQ(OpenReplayViewer(*window, boxes, bad.file), nullptr);
+        ASSERT_EQ(boxes.Shown.size(), 1U);
+        EXPECT_EQ(boxes.Shown[0].Kind, MessageKind::Error);
+        EXPECT_TRUE(boxes.Shown[0].Text.contains(QString::fromStdString(bad.file.string())));
+        EXPECT_TRUE(boxes.Shown[0].Text.contains(QString::fromLatin1(bad.reason)))
+            << boxes.Shown[0].Text.toStdString();
+        EXPECT_TRUE(window->btnStart->isEnabled());
     }
-    viewer->ShowFrame(kLastFrame);
-    EXPECT_EQ(viewer->CurrentFrame(), 0);
-    ASSERT_EQ(boxes.Shown.size(), 1U);
-    EXPECT_EQ(boxes.Shown[0].Kind, MessageKind::Error);
 }
 
 class SaveContestTest : public WindowTest {
@@ -279,6 +362,23 @@ TEST_F(SaveContestTest, CtrlSSavesTheContestSinceTheLastRestart) {
     EXPECT_EQ(saved.RandomState, live.RandomState);
     EXPECT_EQ(saved.Ants.size(), live.Ants.size());
     EXPECT_EQ(window->OutstandingDeactivations(), 1); // Pause only
+}
+
+// A name without a suffix gets ".replay"; one with a suffix keeps it.
+TEST_F(SaveContestTest, SavedNameGetsTheReplaySuffixWhenItHasNone) {
+    window->btnStepClick();
+    struct Case {
+        const char *given;
+        const char *written;
+    };
+    for (const Case &name : {Case{"plain", "plain.replay"}, Case{"kept.rpl", "kept.rpl"}}) {
+        SCOPED_TRACE(name.given);
+        boxes.SaveFileName = QString::fromStdString((folder.Path() / name.given).string());
+        window->SaveContest();
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / name.written));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "plain"));
+    EXPECT_TRUE(boxes.Shown.empty());
 }
 
 TEST_F(SaveContestTest, CancelledDialogWritesNothing) {

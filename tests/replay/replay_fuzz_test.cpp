@@ -1,12 +1,15 @@
 // Damaged replay files: truncated, foreign or randomly corrupted bytes give a
-// FormatError with a message, never a crash or a sanitizer report.
+// FormatError with a message, never a crash, a sanitizer report or a file
+// that reads through with other contents.
 #include "replay/replay_format.h"
 #include "replay/replay_reader.h"
 #include "replay_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 
 namespace formicor::test {
 namespace {
@@ -60,7 +63,37 @@ TEST_F(ReplayFuzzTest, ForeignFilesAreRefused) {
     EXPECT_FALSE(ReadThrough(newer));
 }
 
-TEST_F(ReplayFuzzTest, RandomCorruptionIsRefusedOrReadsThrough) {
+// The message of a refused file, or empty when it was read through.
+std::string Refusal(std::vector<uint8_t> bytes) {
+    try {
+        replay::ReplayReader reader(std::move(bytes));
+        return {};
+    } catch (const FormatError &error) {
+        return error.what();
+    }
+}
+
+// The checksums cover every byte: any flipped bit anywhere is refused, with a
+// message that says which part is damaged.
+TEST(ReplayChecksumTest, EveryFlippedBitIsRefusedNamingWhatIsDamaged) {
+    const std::vector<uint8_t> good = RecordSampleContest(12).file;
+    ASSERT_EQ(Refusal(good), "");
+    ASSERT_LT(good.size(), 40000U);
+    const std::vector<std::string> parts = {"not a Formicor replay", "format version", "header",
+                                            "chunk index", "chunk 1 (frames 0 to 12)"};
+    for (size_t at = 0; at < good.size(); ++at) {
+        std::vector<uint8_t> bytes = good;
+        bytes[at] ^= static_cast<uint8_t>(1U << (at % 8));
+        const std::string message = Refusal(std::move(bytes));
+        ASSERT_NE(message, "") << "a flip at byte " << at << " went unnoticed";
+        EXPECT_TRUE(std::any_of(
+            parts.begin(), parts.end(),
+            [&](const std::string &part) { return message.find(part) != std::string::npos; }))
+            << "byte " << at << ": " << message;
+    }
+}
+
+TEST_F(ReplayFuzzTest, RandomCorruptionIsRefused) {
     std::mt19937 random(2026);
     int refused = 0;
     for (int round = 0; round < 200; ++round) {
@@ -71,8 +104,7 @@ TEST_F(ReplayFuzzTest, RandomCorruptionIsRefusedOrReadsThrough) {
         }
         refused += ReadThrough(std::move(bytes)) ? 0 : 1;
     }
-    // Nearly every flip lands in compressed data that zstd's checks refuse.
-    EXPECT_GT(refused, 100);
+    EXPECT_EQ(refused, 200);
 }
 
 } // namespace

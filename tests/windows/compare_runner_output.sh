@@ -29,6 +29,16 @@ options=(--seed 5 --frames 500 --log --every 100)
 out=$windows_build/tests/runner-output
 mkdir -p "$out"
 
+# The chunks of a replay file: what lies between its header and its end
+# record with the file's checksum (44 bytes). They depend on the contest
+# alone, not on the libraries' names, so both platforms record the same.
+replay_chunks() {
+    local file=$1 header size
+    header=$(od -An -tu4 -j10 -N4 "$file" | tr -d ' ')
+    size=$(stat -c %s "$file")
+    tail -c +"$((14 + header + 1))" "$file" | head -c "$((size - 44 - 14 - header))"
+}
+
 # compare LABEL LINUX_FOLDER WINDOWS_FOLDER NAMES
 compare() {
     local label=$1 linux_folder=$2 windows_folder=$3 names
@@ -64,6 +74,12 @@ compare() {
         return 1
     fi
     echo "$label: each platform's replay prints the same on the other"
+    if ! cmp <(replay_chunks "$out/$label.linux.replay") \
+        <(replay_chunks "$out/$label.windows.replay"); then
+        echo "$label: the two platforms recorded different chunks" >&2
+        return 1
+    fi
+    echo "$label: both platforms recorded the same chunks"
 }
 
 status=0

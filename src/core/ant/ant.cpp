@@ -13,6 +13,7 @@
 namespace formicor {
 
 TAnt::TAnt(Arena &arena, int32_t energy, TeamId team) : TTeamTile(arena, energy, team) {
+    Serial = arena.TakeSerial();
     Direction = static_cast<uint8_t>(arena.Rng.Random(4));
 }
 

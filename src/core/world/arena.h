@@ -123,6 +123,9 @@ class Arena {
     // Frees the tiles retired during the step that just ended.
     void FreeRetired() { retired_.clear(); }
 
+    // The serial of the next ant or egg the arena makes.
+    uint64_t TakeSerial() { return ++serials_; }
+
   private:
     const TAISlots *colonies_;
     std::array<std::unique_ptr<TGroundTile>, kCellCount> ground_;
@@ -130,6 +133,7 @@ class Arena {
     TScentGrid scents_{};
     TSenseGrid sense_{};
     std::vector<std::unique_ptr<TTile>> retired_;
+    uint64_t serials_ = 0;
 };
 
 } // namespace formicor

@@ -15,6 +15,7 @@ TEgg::TEgg(Arena &arena, int32_t energy, TeamId team, const TCell &position)
     : TTeamTile(arena, RoundHalfEven(static_cast<int64_t>(energy) * 4, 5), team) {
     Position = position;
     Value = kEggCountdown;
+    Serial = arena.TakeSerial();
 }
 
 TColor TEgg::GetColor() {

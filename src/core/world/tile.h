@@ -42,6 +42,9 @@ class TTeamTile : public TTile {
     TeamId Team = 0;
     int32_t Energy = 0;
     TCell Position{0, 0};
+    // Its place in the order in which the arena made its ants and eggs: the
+    // same in every run of the same contest, unlike its address.
+    uint64_t Serial = 0;
 };
 
 } // namespace formicor
