@@ -4,6 +4,7 @@
 #include "core/match.h"
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
+#include "support/sample_colonies.h"
 
 #include <gtest/gtest.h>
 
@@ -87,15 +88,10 @@ class EventTally : public EventLogListener {
 // lines of its events, and the ants alive are the first one plus those born
 // less those that starved or were killed.
 TEST(ColonyStatisticsTest, CountersAgreeWithTheLogAndThePopulation) {
-    const std::vector<std::string> samples = {"castes", "gatherer", "raider", "trail_maker"};
+    const auto &samples = kSampleColonies;
     Match match(11);
     Arena &arena = match.World;
-    for (size_t team = 0; team < samples.size(); ++team) {
-        ASSERT_EQ(
-            LoadAI(match.Slots[team], FORMICOR_SAMPLE_COLONY_DIR, TestColonyFile(samples[team]))
-                .Outcome,
-            LoadOutcome::Loaded);
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadSampleColonies(match));
     EventTally tally;
     arena.Log.SetListener(&tally);
     GenerateNew(arena);

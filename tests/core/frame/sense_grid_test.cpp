@@ -7,6 +7,7 @@
 #include "core/world/sense_grid_check.h"
 #include "core/world/world_state.h"
 #include "support/field_setup.h"
+#include "support/sample_colonies.h"
 #include "support/test_colonies.h"
 
 #include <gtest/gtest.h>
@@ -123,15 +124,9 @@ TEST(SenseGridTest, NoticesATileChangedBehindItsBack) {
 }
 
 TEST(SenseGridTest, AgreesAfterEveryFrameOfACrowdedMatch) {
-    const std::vector<std::string> samples = {"castes", "gatherer", "raider", "trail_maker"};
     Match match(11);
     Arena &arena = match.World;
-    for (size_t team = 0; team < samples.size(); ++team) {
-        ASSERT_EQ(
-            LoadAI(match.Slots[team], FORMICOR_SAMPLE_COLONY_DIR, TestColonyFile(samples[team]))
-                .Outcome,
-            LoadOutcome::Loaded);
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadSampleColonies(match));
     GenerateNew(arena);
     ASSERT_EQ(SenseGridMismatch(arena), "");
     for (int frame = 1; frame <= 400; ++frame) {
