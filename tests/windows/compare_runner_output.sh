@@ -39,9 +39,12 @@ replay_chunks() {
     tail -c +"$((14 + header + 1))" "$file" | head -c "$((size - 44 - 14 - header))"
 }
 
-# compare LABEL LINUX_FOLDER WINDOWS_FOLDER NAMES
+# compare LABEL LINUX_FOLDER WINDOWS_FOLDER NAMES [same-chunks]
+# With same-chunks, the two recordings must also hold the same chunks: for a
+# contest without faults, whose recording holds nothing of the platform (a
+# fault's text names a signal on Linux and an exception on Windows).
 compare() {
-    local label=$1 linux_folder=$2 windows_folder=$3 names
+    local label=$1 linux_folder=$2 windows_folder=$3 chunks=${5:-} names
     IFS=';' read -r -a names <<<"$4"
     # Relative, so that the Windows runner needs no Windows path for it.
     local windows_replay
@@ -74,6 +77,9 @@ compare() {
         return 1
     fi
     echo "$label: each platform's replay prints the same on the other"
+    if [ "$chunks" != same-chunks ]; then
+        return 0
+    fi
     if ! cmp <(replay_chunks "$out/$label.linux.replay") \
         <(replay_chunks "$out/$label.windows.replay"); then
         echo "$label: the two platforms recorded different chunks" >&2
@@ -83,7 +89,7 @@ compare() {
 }
 
 status=0
-compare samples "$linux_build/bin" "$windows_build/bin" "$samples" || status=1
+compare samples "$linux_build/bin" "$windows_build/bin" "$samples" same-chunks || status=1
 compare test-colonies "$linux_build/test-colonies" "$windows_build/test-colonies" "$tests" ||
     status=1
 exit $status
