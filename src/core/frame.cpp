@@ -53,14 +53,13 @@ void StepAnts(Arena &arena, FaultRule rule, FrameReport &report) {
                 continue;
             }
             ++report.AntSteps;
-            if (rule == FaultRule::Disqualify) {
-                try {
-                    ant->Step(TCell{x, y});
-                } catch (const PluginFault &fault) {
-                    Disqualify(arena, *ant, fault, report);
-                }
-            } else {
+            try {
                 ant->Step(TCell{x, y});
+            } catch (const PluginFault &fault) {
+                if (rule != FaultRule::Disqualify) {
+                    throw;
+                }
+                Disqualify(arena, *ant, fault, report);
             }
             ant->LastStep = arena.StepCount;
             if (!ant->Expired) {

@@ -27,13 +27,14 @@ void TAnt::Step(const TCell &cell) {
     Position = cell;
     StepFlags = 0;
     const TAISlot &slot = arena_.Colonies()[Team];
-    if (arena_.DisqualifiedAt[Team] != 0) {
-        // Out of the contest: the ant lives on as one of an empty slot, and
-        // the one line that said so is enough.
-    } else if (slot.IsLoaded() && slot.Entry != nullptr) {
-        CallPlugin();
-    } else {
-        arena_.Log.Append(FormatText("No AI available for %s", {arena_.TeamName(Team)}));
+    // A disqualified colony's ant lives on as one of an empty slot, and the
+    // one line that said it was out is enough.
+    if (arena_.DisqualifiedAt[Team] == 0) {
+        if (slot.IsLoaded() && slot.Entry != nullptr) {
+            CallPlugin();
+        } else {
+            arena_.Log.Append(FormatText("No AI available for %s", {arena_.TeamName(Team)}));
+        }
     }
     Energy = WrapSub(Energy, WrapAdd(WrapMul(3, Aggression), 7));
     if (Energy <= 0) {

@@ -26,9 +26,10 @@ using TScentGrid = std::array<uint8_t, kCellCount>;
 // The whole state of one contest: the three grids, the frame counter, the
 // eggs, the event log, the random source and the colonies' statistics. The
 // grids change only through the functions below, which also keep the sense
-// grid (what sensing reads of each cell) in step with the tiles and ants. The arena plays for the
-// colonies in a set of slots that its owner loads and keeps (see Match): its
-// ants call their plug-ins through them and its log names teams after them.
+// grid (what sensing reads of each cell) in step with the tiles and ants.
+// The arena plays for the colonies in a set of slots that its owner loads and
+// keeps (see Match): its ants call their plug-ins through them and its log
+// names teams after them.
 class Arena {
   public:
     // An arena that plays for no colony.
