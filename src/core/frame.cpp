@@ -30,7 +30,7 @@ int32_t SampleGround(Arena &arena) {
         arena.GroundAt(cell).Step(cell);
         arena.FreeRetired();
         const TCellSense &now = arena.SenseAt(CellIndex(cell));
-        if (now.Food != 0) {
+        if (now.IsFood()) {
             food += now.Amount;
         }
     }

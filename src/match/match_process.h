@@ -44,7 +44,7 @@ class MatchProcess {
     // makes no sense (Damaged).
     std::optional<std::vector<uint8_t>> Next(int timeoutMs);
     bool Ended() const { return ended_; }
-    // How often Next looks at the ring while it waits: every 4 ms unless
+    // How often Next looks at the ring while it waits: every 16 ms unless
     // set. A supervisor that waits for each answer before it asks again
     // looks more often, so that an answer is not left lying.
     void SetLookInterval(std::chrono::microseconds interval) { lookInterval_ = interval; }
@@ -76,7 +76,7 @@ class MatchProcess {
     MessageAssembler messages_;
     bool ended_ = false;
     bool damaged_ = false;
-    std::chrono::microseconds lookInterval_{4000};
+    std::chrono::microseconds lookInterval_{16000};
     std::optional<ProcessEnd> end_;
 };
 

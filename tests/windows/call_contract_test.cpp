@@ -5,6 +5,7 @@
 // ESI, EDI, EBP and ESP.
 #include "windows_test_support.h"
 
+#include "core/ant/ant_looks.h"
 #include "core/frame.h"
 #include "core/host/ant_api_table.h"
 #include "core/host/fault_guard.h"

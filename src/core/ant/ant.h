@@ -48,12 +48,13 @@ class TAnt final : public TTeamTile {
     void CutWeed(int32_t amount);
     void LayEgg(int32_t amount, const TAntMemory *memory);
 
-    // Sensing, at (side, ahead) relative to the ant's facing.
-    int32_t FoodAt(int32_t side, int32_t ahead) const;
-    int32_t WeedAt(int32_t side, int32_t ahead) const;
-    int32_t AntAt(int32_t side, int32_t ahead) const;
-    int32_t AntAtReversed(int32_t ahead, int32_t side) const { return AntAt(side, ahead); }
-    int32_t WeedAtReversed(int32_t ahead, int32_t side) const { return WeedAt(side, ahead); }
+    // Sensing, at (side, ahead) relative to the ant's facing. The looks at a
+    // cell are defined in ant_looks.h.
+    inline int32_t FoodAt(int32_t side, int32_t ahead) const;
+    inline int32_t WeedAt(int32_t side, int32_t ahead) const;
+    inline int32_t AntAt(int32_t side, int32_t ahead) const;
+    inline int32_t AntAtReversed(int32_t ahead, int32_t side) const;
+    inline int32_t WeedAtReversed(int32_t ahead, int32_t side) const;
     uint8_t ScentAt(int32_t side, int32_t ahead) const;
     int32_t NearestScentDistance() const;
     void GetHome(TCell *home) const;

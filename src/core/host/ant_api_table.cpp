@@ -1,6 +1,7 @@
 #include "ant_api_table.h"
 
 #include "core/ant/ant.h"
+#include "core/ant/ant_looks.h"
 #include "fault_guard.h"
 
 #include <array>

@@ -14,7 +14,7 @@ void Arena::SetGround(const TCell &cell, std::unique_ptr<TGroundTile> ground) {
         ground->FollowIn(&sense_[index]);
     } else {
         sense_[index].Amount = 0;
-        sense_[index].Food = 0;
+        sense_[index].FoodLook = -1;
     }
     ground_[index] = std::move(ground);
 }

@@ -18,13 +18,13 @@ struct Neighbourhood {
 // Reads the sense grid rather than the eight neighbouring tiles, each a heap
 // object of its own.
 Neighbourhood Survey(const Arena &arena, const TCell &cell, GroundKind kind) {
-    const uint8_t food = kind == GroundKind::Food ? 1 : 0;
+    const bool food = kind == GroundKind::Food;
     Neighbourhood result;
     for (int32_t i = -1; i <= 1; ++i) {
         for (int32_t j = -1; j <= 1; ++j) {
             const TCellSense &tile =
                 arena.SenseAt(CellIndex(WrapCoord(cell.X + i), WrapCoord(cell.Y + j)));
-            if (tile.Food == food) {
+            if (tile.IsFood() == food) {
                 result.Balance += tile.Amount;
                 result.Richest = std::max<int32_t>(result.Richest, tile.Amount);
             } else {

@@ -23,8 +23,7 @@ void TGroundTile::ChangeAmount(int32_t delta) {
 
 void TGroundTile::FollowIn(TCellSense *entry) {
     sense_ = entry != nullptr ? entry : &detached_;
-    sense_->Amount = static_cast<uint8_t>(Value);
-    sense_->Food = IsFood() ? 1 : 0;
+    SetAmount(Value);
 }
 
 TColor TGroundTile::ShadeOf(int32_t red, int32_t green, int32_t blue) {

@@ -31,6 +31,7 @@ class TGroundTile : public TTile {
     void SetAmount(int32_t amount) {
         Value = amount;
         sense_->Amount = static_cast<uint8_t>(amount);
+        sense_->FoodLook = static_cast<int16_t>(IsFood() ? amount : -1);
     }
 
     // Makes entry, the sense of the cell the tile is put into, follow the

@@ -17,9 +17,10 @@ std::string SenseGridMismatch(const Arena &arena) {
         if (sense.AntTeam != team) {
             wrong = "ant team " + std::to_string(sense.AntTeam) + " for " + std::to_string(team);
         } else if (const TGroundTile *ground = arena.GroundOn(cell)) {
-            if (sense.Amount != ground->Value || (sense.Food != 0) != ground->IsFood()) {
+            const int32_t foodLook = ground->IsFood() ? ground->Value : -1;
+            if (sense.Amount != ground->Value || sense.FoodLook != foodLook) {
                 wrong = "ground " + std::to_string(sense.Amount) +
-                        (sense.Food != 0 ? " food" : " weed") + " for " +
+                        (sense.IsFood() ? " food" : " weed") + " for " +
                         std::to_string(ground->Value) + (ground->IsFood() ? " food" : " weed");
             }
         }

@@ -1,5 +1,6 @@
 // The sense grid, which sensing reads instead of the tiles and ants, agrees
 // with them after every kind of change and every frame of a crowded match.
+#include "core/ant/ant_looks.h"
 #include "core/frame.h"
 #include "core/match.h"
 #include "core/world/arena.h"
