@@ -1,4 +1,5 @@
-"""Grazer: a sample colony written in Python.
+"""Grazer: a sample colony written in Python, the twin of the Rust kit's
+Forager decision for decision (a test plays both and compares).
 
 Each ant, once a frame:
   1. steps off the cell where it has just laid an egg (an egg hatches only
@@ -33,12 +34,11 @@ ALARMED_AGGRESSION = 3
 
 # The four neighbours as (side, ahead), by quarter turns from the facing.
 NEIGHBOURS = ((0, 1), (1, 0), (0, -1), (-1, 0))
-# The cells within sight, nearest first, with their steps.
-IN_SIGHT = sorted(
-    ((abs(side) + abs(ahead), side, ahead)
-     for side in range(-SIGHT, SIGHT + 1)
-     for ahead in range(-SIGHT, SIGHT + 1)
-     if 0 < abs(side) + abs(ahead) <= SIGHT))
+# The cells within sight as (steps, side, ahead), row by row.
+IN_SIGHT = [(abs(side) + abs(ahead), side, ahead)
+            for side in range(-SIGHT, SIGHT + 1)
+            for ahead in range(-SIGHT, SIGHT + 1)
+            if 0 < abs(side) + abs(ahead) <= SIGHT]
 LAYOUT = struct.Struct("<BBI")
 
 
@@ -52,12 +52,15 @@ class Memory:
         LAYOUT.pack_into(block, 0, self.started, self.leave_cell, self.random)
 
     def next_random(self):
-        x = self.random
-        x ^= (x << 13) & 0xFFFFFFFF
-        x ^= x >> 17
-        x ^= (x << 5) & 0xFFFFFFFF
-        self.random = x
-        return x
+        self.random = xorshift32(self.random)
+        return self.random
+
+
+def xorshift32(x):
+    x ^= (x << 13) & 0xFFFFFFFF
+    x ^= x >> 17
+    x ^= (x << 5) & 0xFFFFFFFF
+    return x
 
 
 def is_seed_cell(ant, side, ahead, food):
@@ -139,8 +142,9 @@ def adjust_aggression(ant, wanted):
 
 def lay_egg(ant, memory):
     child = bytearray(LAYOUT.size)
-    # Another egg may lie under the hatchling: it steps off first.
-    LAYOUT.pack_into(child, 0, 1, 1, memory.next_random() | 1)
+    # Another egg may lie under the hatchling: it steps off first. Its
+    # random state is drawn from the parent's and stepped once.
+    LAYOUT.pack_into(child, 0, 1, 1, xorshift32(memory.next_random() | 1))
     ant.lay_egg(EGG_AMOUNT, child)
     memory.leave_cell = 1
 

@@ -265,7 +265,7 @@ PyType_Slot antSlots[] = {
 };
 
 PyType_Spec antSpec = {"formicor.Ant", sizeof(AntObject), 0,
-                        Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, antSlots};
+                       Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, antSlots};
 
 } // namespace
 

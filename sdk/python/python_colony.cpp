@@ -128,10 +128,10 @@ std::string TakeException() {
     }
     PyErr_Display(type, value, traceback);
     std::string line = "an exception that could not be described";
-    PyObject *lines = colony.formatException != nullptr
-                          ? PyObject_CallFunctionObjArgs(colony.formatException, type, value,
-                                                         nullptr)
-                          : nullptr;
+    PyObject *lines =
+        colony.formatException != nullptr
+            ? PyObject_CallFunctionObjArgs(colony.formatException, type, value, nullptr)
+            : nullptr;
     if (lines != nullptr && PyList_Check(lines) && PyList_Size(lines) > 0) {
         if (const char *last = PyUnicode_AsUTF8(PyList_GetItem(lines, PyList_Size(lines) - 1))) {
             line = last;
@@ -282,8 +282,7 @@ FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL ExecAI(TAntApi api, TAntMemory *memory
     Py_DECREF(colony.ant);
     colony.ant = nullptr;
     if (result == nullptr) {
-        throw std::runtime_error("the Python colony raised " +
-                                 formicor::python::TakeException());
+        throw std::runtime_error("the Python colony raised " + formicor::python::TakeException());
     }
     Py_DECREF(result);
 }
