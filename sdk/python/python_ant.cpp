@@ -10,7 +10,8 @@ namespace formicor::python {
 namespace {
 
 struct AntObject {
-    PyObject_HEAD const TAntApi *table;
+    PyObject base;
+    const TAntApi *table;
 };
 
 PyTypeObject *antType = nullptr;

@@ -20,6 +20,17 @@
 
 #include <dlfcn.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define FORMICOR_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FORMICOR_LEAK_CHECKER 1
+#endif
+#endif
+#if defined(FORMICOR_LEAK_CHECKER)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -62,6 +73,25 @@ struct Colony {
 };
 
 Colony colony;
+
+// The interpreter is never finalised: what Python allocates lives until the
+// process ends, which the leak checker of a sanitizer build would report.
+// Nothing allocated while one of these lives is counted.
+class LeakCheckPause {
+  public:
+#if defined(FORMICOR_LEAK_CHECKER)
+    LeakCheckPause() {
+        __lsan_disable();
+    }
+    ~LeakCheckPause() {
+        __lsan_enable();
+    }
+#else
+    LeakCheckPause() = default;
+#endif
+    LeakCheckPause(const LeakCheckPause &) = delete;
+    LeakCheckPause &operator=(const LeakCheckPause &) = delete;
+};
 
 std::string ModuleName() {
     std::string name = FORMICOR_PYTHON_MODULE;
@@ -252,6 +282,7 @@ void WriteExtraNumber(uint8_t (&field)[8]) {
 using formicor::python::colony;
 
 FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL AIInfo(TAIInfo *info) {
+    [[maybe_unused]] const formicor::python::LeakCheckPause pause;
     formicor::python::Ready();
     formicor::python::WriteText(info->Name, "NAME", colony.name);
     formicor::python::WriteText(info->Extra1, "EXTRA1", "");
@@ -260,6 +291,7 @@ FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL AIInfo(TAIInfo *info) {
 }
 
 FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL ExecAI(TAntApi api, TAntMemory *memory) {
+    [[maybe_unused]] const formicor::python::LeakCheckPause pause;
     formicor::python::Ready();
     if (colony.ant != nullptr) {
         // The last call was ended inside an operation: its thread state still
@@ -272,7 +304,7 @@ FORMICOR_EXPORT void FORMICOR_PLUGIN_CALL ExecAI(TAntApi api, TAntMemory *memory
     }
     colony.ant = formicor::python::NewAnt(&api);
     if (colony.ant == nullptr) {
-        throw std::runtime_error("the Python colony's ant could not be made");
+        throw std::runtime_error("the Python colony raised " + formicor::python::TakeException());
     }
     std::memcpy(colony.block, memory->Bytes, sizeof colony.block);
     PyObject *arguments[] = {colony.ant, colony.memory};
