@@ -2,7 +2,7 @@
 are counted in the ant's memory block, so the raise comes at frame 4 only if
 the block keeps what the module writes into it from call to call.
 
-It imports bz2, whose C part is an extension module of the standard library
+It imports bz2, which loads _bz2, an extension module of the standard library
 (lib-dynload): it loads only when the bridge has made Python's symbols global
 and the match's sandbox lets the standard library be read."""
 
