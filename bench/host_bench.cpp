@@ -1,16 +1,12 @@
-#include "bench_colonies.h"
+#include "ant_field.h"
 #include "core/frame.h"
 #include "core/host/ant_api_table.h"
-#include "core/match.h"
 #include "core/world/arena.h"
-#include "core/world/arena_generation.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
-
-#include <time.h>
 
 // The cost of an ant step to the host, against the floor every host of this
 // plug-in contract has: the colony's ExecAI called with a ready table.
@@ -23,32 +19,9 @@ constexpr int kHostAnts = 1000;
 // Enough for every frame a benchmark runs: no ant dies of its upkeep.
 constexpr int32_t kLastingEnergy = 1 << 30;
 
-// The CPU time of this thread, so that time the machine gives to other work
-// does not count.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// A generated field whose team 0 runs the idle colony, with count of its
-// ants placed directly on distinct cells.
+// A field of count ants of the idle colony that never starve.
 std::unique_ptr<Match> IdleField(int count) {
-    auto match = std::make_unique<Match>(4);
-    Arena *arena = &match->World;
-    GenerateNew(*arena);
-    arena->RemoveAnts();
-    for (int placed = 0; placed < count;) {
-        const TCell cell = CellAt(static_cast<int32_t>(arena->Rng.Random(kCellCount)));
-        if (arena->AntOn(cell) == nullptr) {
-            arena->PlaceAnt(cell, std::make_unique<TAnt>(*arena, kLastingEnergy, 0));
-            ++placed;
-        }
-    }
-    if (!LoadBenchColony(match->Slots[0], kIdleColony)) {
-        return nullptr;
-    }
-    return match;
+    return AntField(kIdleColony, count, kLastingEnergy);
 }
 
 // The idle colony's ExecAI of an arena's slot 0 with a table prepared once:

@@ -11,6 +11,8 @@
 #   share/formicor/sdk/rust/      the Rust kit: the formicor crate and Forager
 #   share/formicor/sdk/pascal/    the Free Pascal kit: the Formicor unit and
 #                                 Harvester
+#   share/formicor/sdk/python/    the Python kit: the bridge's sources and
+#                                 Grazer
 #   lib/cmake/Formicor/           the package: find_package(Formicor) gives
 #                                 Formicor::plugin_api, formicor_add_colony and
 #                                 the programs as Formicor::formicor-run ...
@@ -57,10 +59,16 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/formicor/plugin_api.h
 install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-colony.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/rust-kit.md ${PROJECT_SOURCE_DIR}/docs/pascal-kit.md
+    ${PROJECT_SOURCE_DIR}/docs/python-kit.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor/sdk)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sdk/rust ${PROJECT_SOURCE_DIR}/sdk/pascal
     DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor/sdk
     PATTERN target EXCLUDE)
+# The bridge is built by an author's own compiler line, so its tree build
+# file stays behind.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/sdk/python
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor/sdk
+    FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.py")
 foreach(sample ${FORMICOR_SAMPLE_COLONIES})
     get_target_property(sources ${sample} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.(c|cpp)$")

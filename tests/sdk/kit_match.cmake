@@ -3,14 +3,16 @@
 # name, the runner must report no fault, and the colony must have ants on
 # the field at the end.
 #
-#   cmake -DRUNNER=<formicor-run> -DTOOL=<cargo or fpc, empty if missing>
+#   cmake -DRUNNER=<formicor-run>
+#         -DTOOL=<cargo, fpc or python3-embed; empty if missing>
 #         -DCOLONY=<file> -DNAME=<colony name> -DOPPONENTS=<file,file...>
 #         -P kit_match.cmake
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT TOOL OR TOOL MATCHES "-NOTFOUND$")
     message(FATAL_ERROR "the kit's tool was not found when the tree was configured, so ${NAME} "
-        "was not built: run scripts/setup.sh (it installs cargo, rustc and fpc) and configure again")
+        "was not built: run scripts/setup.sh (it installs cargo, rustc, fpc and python3-dev) "
+        "and configure again")
 endif()
 if(NOT EXISTS "${COLONY}")
     message(FATAL_ERROR "${COLONY} was not built")
