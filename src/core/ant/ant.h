@@ -75,8 +75,10 @@ class TAnt final : public TTeamTile {
     TCell RelativeCell(int32_t side, int32_t ahead) const {
         return AddWrapped(Position, RotateByDirection(side, ahead, Direction));
     }
-    int32_t RelativeCellIndex(int32_t side, int32_t ahead) const {
-        return OffsetCellIndex(Position, RotateByDirection(side, ahead, Direction));
+    // Position is on the field whenever the ant is stepped: the frame sets it
+    // to the stepped cell, and moves wrap.
+    uint32_t RelativeCellIndex(int32_t side, int32_t ahead) const {
+        return RelativeIndexOnField(Position, side, ahead, Direction);
     }
     void MoveTo(int32_t x, int32_t y);
     void StepInto(int32_t x, int32_t y);

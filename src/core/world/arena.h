@@ -119,7 +119,7 @@ class Arena {
     const TScentGrid &Scents() const { return scents_; }
 
     // What sensing reads of the cell with grid index index.
-    const TCellSense &SenseAt(int32_t index) const { return sense_[static_cast<size_t>(index)]; }
+    const TCellSense &SenseAt(uint32_t index) const { return sense_[index]; }
 
     // Frees the tiles retired during the step that just ended.
     void FreeRetired() { retired_.clear(); }

@@ -5,7 +5,9 @@
 #include <formicor/plugin_api.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 // The 64 x 64 field whose opposite edges join.
 namespace formicor {
@@ -59,6 +61,40 @@ constexpr TCell RotateByDirection(int32_t side, int32_t ahead, uint8_t direction
 // The grid index of the cell offset by (dx, dy) from cell, wrapped.
 constexpr int32_t OffsetCellIndex(const TCell &cell, const TCell &offset) {
     return CellIndex(WrapCoord(WrapAdd(cell.X, offset.X)), WrapCoord(WrapAdd(cell.Y, offset.Y)));
+}
+
+// The index of the cell at (side, ahead) from cell, an ant facing direction,
+// as OffsetCellIndex(cell, RotateByDirection(side, ahead, direction)) for a
+// cell on the field, in fewer steps: sensing asks it on every look. Both
+// coordinates are added at once in the two halves of one 64-bit word (x low,
+// y high, as TCell lies in memory), each offset reduced to 0..63 first so
+// that neither half carries into the other.
+struct FacingLanes {
+    uint64_t Side, Ahead;
+};
+constexpr uint64_t PackLanes(int32_t x, int32_t y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(y) & 63U) << 32U) |
+           (static_cast<uint32_t>(x) & 63U);
+}
+inline constexpr FacingLanes kFacingLanes[4] = {
+    {PackLanes(kFacingTurns[0].SideX, kFacingTurns[0].SideY),
+     PackLanes(kFacingTurns[0].AheadX, kFacingTurns[0].AheadY)},
+    {PackLanes(kFacingTurns[1].SideX, kFacingTurns[1].SideY),
+     PackLanes(kFacingTurns[1].AheadX, kFacingTurns[1].AheadY)},
+    {PackLanes(kFacingTurns[2].SideX, kFacingTurns[2].SideY),
+     PackLanes(kFacingTurns[2].AheadX, kFacingTurns[2].AheadY)},
+    {PackLanes(kFacingTurns[3].SideX, kFacingTurns[3].SideY),
+     PackLanes(kFacingTurns[3].AheadX, kFacingTurns[3].AheadY)},
+};
+inline uint32_t RelativeIndexOnField(const TCell &cell, int32_t side, int32_t ahead,
+                                     uint8_t direction) {
+    static_assert(std::endian::native == std::endian::little && sizeof(TCell) == 8);
+    const FacingLanes &lanes = kFacingLanes[direction % 4U];
+    uint64_t at = 0;
+    std::memcpy(&at, &cell, sizeof at);
+    at += (static_cast<uint32_t>(side) & 63U) * lanes.Side +
+          (static_cast<uint32_t>(ahead) & 63U) * lanes.Ahead;
+    return ((static_cast<uint32_t>(at) & 63U) << 6U) | (static_cast<uint32_t>(at >> 32U) & 63U);
 }
 
 // The direction in which `to` lies from `from`, by the plain differences

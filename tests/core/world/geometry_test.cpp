@@ -141,5 +141,25 @@ TEST(CellDistance, MeasuresPointsOffTheFieldAsTheirWrappedCells) {
     }
 }
 
+TEST(RelativeIndexOnField, AgreesWithTurningThenOffsetting) {
+    const int32_t offsets[] = {kMin, kMin + 1, -1000, -65, -64, -63,  -1,  0,
+                               1,    31,       63,    64,  65,  1000, kMax};
+    const TCell cells[] = {{0, 0}, {63, 63}, {0, 63}, {63, 0}, {17, 42}};
+    for (int d = 0; d <= 255; ++d) {
+        const auto direction = static_cast<uint8_t>(d);
+        for (const TCell &cell : cells) {
+            for (int32_t side : offsets) {
+                for (int32_t ahead : offsets) {
+                    ASSERT_EQ(RelativeIndexOnField(cell, side, ahead, direction),
+                              static_cast<uint32_t>(
+                                  OffsetCellIndex(cell, RotateByDirection(side, ahead, direction))))
+                        << "cell (" << cell.X << ", " << cell.Y << "), side " << side << ", ahead "
+                        << ahead << ", direction " << d;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace formicor::test
