@@ -73,7 +73,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${FORMICOR_INSTALL_SHAR
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/slurm-tournament.sbatch
     DESTINATION ${FORMICOR_INSTALL_SHARE_DIR}/scripts)
 # share/formicor/include leads to the installed headers, and the samples'
-# helper header stands beside their sources as it does in the source tree.
+# header ant_kit.h stands beside their sources as it does in the source tree.
 cmake_path(RELATIVE_PATH CMAKE_INSTALL_INCLUDEDIR
     BASE_DIRECTORY ${FORMICOR_INSTALL_SHARE_DIR}
     OUTPUT_VARIABLE FORMICOR_INCLUDE_DIR_FROM_SHARE)

@@ -68,7 +68,7 @@ if(NOT broken STREQUAL "")
     message(FATAL_ERROR "links that lead nowhere:\n${broken}")
 endif()
 
-# The guide's links to the header and to the samples' helpers lead to the
+# The guide's links to plugin_api.h and to the samples' ant_kit.h lead to the
 # installed headers themselves.
 foreach(link include/formicor/plugin_api.h colonies/ant_kit.h)
     get_filename_component(header ${link} NAME)
