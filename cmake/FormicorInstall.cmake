@@ -7,15 +7,21 @@
 #                                 symbolic links into lib/formicor
 #   include/formicor/plugin_api.h the one header a colony needs
 #   include/formicor/ant_kit.h    the sample colonies' helpers
-#   share/formicor/               the author's guide and the samples' sources
+#   share/formicor/docs/          the author's guide and the manuals
+#   share/formicor/colonies/      the samples' sources
 #   share/formicor/sdk/rust/      the Rust kit: the formicor crate and Forager
 #   share/formicor/sdk/pascal/    the Free Pascal kit: the Formicor unit and
 #                                 Harvester
 #   share/formicor/sdk/python/    the Python kit: the bridge's sources and
 #                                 Grazer
+#   share/formicor/scripts/       the Slurm script of the tournament
+#   share/formicor/include        a symbolic link to include/
 #   lib/cmake/Formicor/           the package: find_package(Formicor) gives
 #                                 Formicor::plugin_api, formicor_add_colony and
 #                                 the programs as Formicor::formicor-run ...
+# share/formicor/ repeats the folders of the source tree, so the documents'
+# links (../include/formicor/plugin_api.h, ../colonies/ant_kit.h, ../sdk/rust)
+# lead to the same files in both.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -39,41 +45,56 @@ endif()
 install(TARGETS ${FORMICOR_SAMPLE_COLONIES}
     LIBRARY DESTINATION ${FORMICOR_INSTALL_PROGRAM_DIR})
 
+# formicor_install_link(folder name target): installs folder/name, a
+# symbolic link to target (relative to folder).
+function(formicor_install_link folder name target)
+    install(CODE "
+        set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}\")
+        message(STATUS \"Installing: \${folder}/${name}\")
+        file(MAKE_DIRECTORY \"\${folder}\")
+        file(CREATE_LINK \"${target}\" \"\${folder}/${name}\" SYMBOLIC)
+    ")
+endfunction()
+
 # The programs find their folder through the resolved path of their own
 # executable, so a link in bin/ still lists the plug-ins of lib/formicor.
 cmake_path(RELATIVE_PATH FORMICOR_INSTALL_PROGRAM_DIR
     BASE_DIRECTORY ${CMAKE_INSTALL_BINDIR}
     OUTPUT_VARIABLE FORMICOR_PROGRAM_DIR_FROM_BIN)
 foreach(program ${FORMICOR_INSTALLED_PROGRAMS})
-    install(CODE "
-        set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
-        message(STATUS \"Installing: \${link}\")
-        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-        file(CREATE_LINK \"${FORMICOR_PROGRAM_DIR_FROM_BIN}/${program}\" \"\${link}\" SYMBOLIC)
-    ")
+    formicor_install_link(${CMAKE_INSTALL_BINDIR} ${program}
+        ${FORMICOR_PROGRAM_DIR_FROM_BIN}/${program})
 endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/include/formicor/plugin_api.h
     ${PROJECT_SOURCE_DIR}/colonies/ant_kit.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/formicor)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-colony.md
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/rust-kit.md ${PROJECT_SOURCE_DIR}/docs/pascal-kit.md
-    ${PROJECT_SOURCE_DIR}/docs/python-kit.md
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor/sdk)
+set(FORMICOR_INSTALL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/formicor)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${FORMICOR_INSTALL_SHARE_DIR}
+    FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/slurm-tournament.sbatch
+    DESTINATION ${FORMICOR_INSTALL_SHARE_DIR}/scripts)
+# share/formicor/include leads to the installed headers, and the samples'
+# header ant_kit.h stands beside their sources as it does in the source tree.
+cmake_path(RELATIVE_PATH CMAKE_INSTALL_INCLUDEDIR
+    BASE_DIRECTORY ${FORMICOR_INSTALL_SHARE_DIR}
+    OUTPUT_VARIABLE FORMICOR_INCLUDE_DIR_FROM_SHARE)
+formicor_install_link(${FORMICOR_INSTALL_SHARE_DIR} include ${FORMICOR_INCLUDE_DIR_FROM_SHARE})
+formicor_install_link(${FORMICOR_INSTALL_SHARE_DIR}/colonies ant_kit.h
+    ../include/formicor/ant_kit.h)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sdk/rust ${PROJECT_SOURCE_DIR}/sdk/pascal
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor/sdk
+    DESTINATION ${FORMICOR_INSTALL_SHARE_DIR}/sdk
     PATTERN target EXCLUDE)
 # The bridge is built by an author's own compiler line, so its tree build
 # file stays behind.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sdk/python
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor/sdk
+    DESTINATION ${FORMICOR_INSTALL_SHARE_DIR}/sdk
     FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.py")
 foreach(sample ${FORMICOR_SAMPLE_COLONIES})
     get_target_property(sources ${sample} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.(c|cpp)$")
     list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/colonies/)
-    install(FILES ${sources} DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor/colonies)
+    install(FILES ${sources} DESTINATION ${FORMICOR_INSTALL_SHARE_DIR}/colonies)
 endforeach()
 
 # The package.

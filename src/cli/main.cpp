@@ -202,10 +202,12 @@ sandbox.
 Standard error: loading messages, the seed in use, plug-in faults, whatever a
 plug-in prints to standard output and, at the end, the frames run, the wall
 time, frames per second and ant steps per second (ants on the field at the
-start of each frame). On a terminal a progress line
-shows how far a long run is. The same seed and the same plug-in files give the
-same standard output, byte for byte. Each standings block and each line is
-written out as soon as it is made, so an interrupted run keeps what it printed.
+start of each frame), and how far a run is ("frame F of N" and the share
+done): on a terminal in one line rewritten a few times a second, elsewhere
+in a line of its own every 10 seconds once a run has lasted that long. The
+same seed and the same plug-in files give the same standard output, byte for
+byte. Each standings block and each line is written out as soon as it is
+made, so an interrupted run keeps what it printed.
 In the text output and on standard error, control characters in names and log
 texts are shown escaped (\n, \t, \\, \x1b, \u009b); JSON escapes them itself.
 

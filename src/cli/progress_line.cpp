@@ -5,39 +5,42 @@
 namespace formicor::cli {
 
 namespace {
-constexpr auto kInterval = std::chrono::milliseconds(250);
+constexpr auto kTerminalInterval = std::chrono::milliseconds(250);
 } // namespace
 
-ProgressLine::ProgressLine(std::FILE *terminal, bool enabled, int32_t lastFrame)
-    : terminal_(terminal), enabled_(enabled), lastFrame_(lastFrame),
-      due_(Clock::now() + kInterval) {}
+ProgressLine::ProgressLine(std::FILE *stream, bool terminal, int32_t lastFrame)
+    : stream_(stream), terminal_(terminal), lastFrame_(lastFrame),
+      due_(Clock::now() +
+           (terminal ? Clock::duration(kTerminalInterval) : Clock::duration(kLogInterval))) {}
 
 void ProgressLine::Update(int32_t frame) {
-    if (!enabled_) {
-        return;
-    }
     const Clock::time_point now = Clock::now();
     if (now < due_) {
         return;
     }
-    due_ = now + kInterval;
     const auto percent = static_cast<int>(static_cast<int64_t>(frame) * 100 / lastFrame_);
     const std::string text = "formicor-run: frame " + std::to_string(frame) + " of " +
                              std::to_string(lastFrame_) + " (" + std::to_string(percent) + "%)";
-    std::fputc('\r', terminal_);
-    std::fputs(text.c_str(), terminal_);
-    shownWidth_ = text.size();
-    std::fflush(terminal_);
+    if (terminal_) {
+        due_ = now + kTerminalInterval;
+        std::fputc('\r', stream_);
+        std::fputs(text.c_str(), stream_);
+        shownWidth_ = text.size();
+    } else {
+        due_ = now + kLogInterval;
+        std::fprintf(stream_, "%s\n", text.c_str());
+    }
+    std::fflush(stream_);
 }
 
 void ProgressLine::Hide() {
     if (shownWidth_ == 0) {
         return;
     }
-    std::fputc('\r', terminal_);
-    std::fputs(std::string(shownWidth_, ' ').c_str(), terminal_);
-    std::fputc('\r', terminal_);
-    std::fflush(terminal_);
+    std::fputc('\r', stream_);
+    std::fputs(std::string(shownWidth_, ' ').c_str(), stream_);
+    std::fputc('\r', stream_);
+    std::fflush(stream_);
     shownWidth_ = 0;
 }
 

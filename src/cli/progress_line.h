@@ -6,20 +6,24 @@
 
 namespace formicor::cli {
 
-// A "frame F of N" line on a terminal, rewritten in place a few times a
-// second. Anything else written to the terminal must call Hide first.
+// How far a run is, "frame F of N (P%)", on standard error. On a terminal it
+// is one line rewritten in place a few times a second; anything else written
+// to the terminal must call Hide first. Elsewhere (a file, a pipe) a long run
+// writes it as a line of its own every kLogInterval, and a run shorter than
+// that writes nothing.
 class ProgressLine {
   public:
-    // Shows nothing unless enabled (standard error is a terminal).
-    ProgressLine(std::FILE *terminal, bool enabled, int32_t lastFrame);
+    static constexpr std::chrono::seconds kLogInterval{10};
+
+    ProgressLine(std::FILE *stream, bool terminal, int32_t lastFrame);
 
     void Update(int32_t frame);
     void Hide();
 
   private:
     using Clock = std::chrono::steady_clock;
-    std::FILE *terminal_;
-    bool enabled_;
+    std::FILE *stream_;
+    bool terminal_;
     int32_t lastFrame_;
     Clock::time_point due_;
     size_t shownWidth_ = 0;

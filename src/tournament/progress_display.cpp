@@ -22,20 +22,34 @@ std::string ProgressDisplay::Duration(double seconds) {
     return text;
 }
 
+std::string ProgressDisplay::Text(Clock::time_point now, const std::string &leader) const {
+    const double elapsed = std::chrono::duration<double>(now - started_).count();
+    std::string text = "matches " + std::to_string(done_) + " of " + std::to_string(total_);
+    if (played_ > 0) {
+        text += ", " + Duration(elapsed / played_ * (total_ - done_)) + " left";
+    }
+    return text + ", leader: " + leader;
+}
+
+bool ProgressDisplay::LogLineDue(Clock::time_point now) const {
+    return done_ * 10 / total_ > loggedTenths_ || now - lastLogLine_ >= kLogInterval;
+}
+
 void ProgressDisplay::MatchDone(bool played, const std::string &leader) {
     ++done_;
     played_ += played ? 1 : 0;
-    if (!terminal_) {
+    const Clock::time_point now = Clock::now();
+    if (terminal_) {
+        std::fprintf(stream_, "\r\033[K%s", Text(now, leader).c_str());
+        shown_ = true;
+    } else if (LogLineDue(now)) {
+        std::fprintf(stream_, "formicor-tournament: %s\n", Text(now, leader).c_str());
+        lastLogLine_ = now;
+        loggedTenths_ = done_ * 10 / total_;
+    } else {
         return;
     }
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    const std::string left =
-        played_ > 0 ? Duration(elapsed / played_ * (total_ - done_)) + " left" : "";
-    std::fprintf(stream_, "\r\033[Kmatches %zu of %zu%s%s, leader: %s", done_, total_,
-                 left.empty() ? "" : ", ", left.c_str(), leader.c_str());
     std::fflush(stream_);
-    shown_ = true;
 }
 
 void ProgressDisplay::Hide() {

@@ -52,7 +52,7 @@ run_step("cmake --install (is the build complete?)"
 expect("the header is not installed" EXISTS ${prefix}/include/formicor/plugin_api.h)
 
 expect("the samples' helper header is not installed" EXISTS ${prefix}/include/formicor/ant_kit.h)
-expect("the author's guide is not installed" EXISTS ${prefix}/share/formicor/writing-a-colony.md)
+expect("the author's guide is not installed" EXISTS ${prefix}/share/formicor/docs/writing-a-colony.md)
 
 # Out of tree, through the package, with no build type chosen: the colony is
 # still built optimised, with debug information and with warnings on.

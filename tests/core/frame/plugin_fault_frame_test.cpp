@@ -1,5 +1,6 @@
 // A fault inside a plug-in ends the frame where it happens; the next frame
 // runs in full.
+#include "colonies/fault_modes.h"
 #include "colony_loading.h"
 #include "core/frame.h"
 #include "core/match.h"
@@ -66,6 +67,42 @@ TEST(PluginFaultFrameTest, FaultEndsTheFrameAndTheNextFrameRunsNormally) {
     EXPECT_EQ(report.ColonyTotals[0].EnergySum, 970);
     EXPECT_EQ(report.ColonyTotals[1].Count, 2);
     EXPECT_EQ(report.ColonyTotals[4].Count, 1);
+}
+
+// An ant that faults on every call ends every frame at itself: the ant
+// before it plays each frame, the one after it never does, and the faulting
+// ant is never charged its upkeep.
+TEST(PluginFaultFrameTest, AnAntThatFaultsInEveryCallEndsEveryFrame) {
+    Match match(12);
+    Arena &arena = match.World;
+    LoadColony(match, 4, "idle");
+    LoadColony(match, 0, "fault_null");
+    LoadColony(match, 1, "idle");
+    GenerateNew(arena);
+    TAnt *before = arena.AntOn(TeamHomes[4]);
+    TAnt *faulting = arena.AntOn(TeamHomes[0]);
+    TAnt *after = arena.AntOn(TeamHomes[1]);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(faulting, nullptr);
+    ASSERT_NE(after, nullptr);
+    faulting->Memory.Bytes[FAULT_MODE_OFFSET] = FAULT_MODE_AT_ONCE;
+    const int32_t beforeEnergy = before->Energy;
+    const int32_t faultingEnergy = faulting->Energy;
+    const int32_t afterAge = after->Age;
+    const int32_t afterEnergy = after->Energy;
+
+    constexpr int kFrames = 5;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        const FrameReport report = RunFrame(arena);
+        ASSERT_TRUE(report.Faulted()) << "frame " << frame;
+        EXPECT_NE(report.Fault.find("signal SIGSEGV"), std::string::npos) << report.Fault;
+        EXPECT_EQ(report.AntSteps, 2) << "frame " << frame;
+        EXPECT_EQ(faulting->LastStep, 0) << "frame " << frame;
+    }
+    EXPECT_EQ(before->Energy, beforeEnergy - kFrames * 10);
+    EXPECT_EQ(faulting->Energy, faultingEnergy);
+    EXPECT_EQ(after->Age, afterAge);
+    EXPECT_EQ(after->Energy, afterEnergy);
 }
 
 } // namespace

@@ -37,33 +37,33 @@ impl Direction {
 
 // The slots of the table. Three operations have a twin slot doing the same
 // (7 and 9, 20 and 23, 21 and 24); the methods use the first of each pair.
-const MOVE_FORWARD: usize = 0;
-const EAT_FOOD: usize = 1;
-const CUT_WEED: usize = 2;
-const LAY_EGG: usize = 3;
-const FOOD_AT: usize = 4;
-const WEED_AT: usize = 5;
-const ANT_AT: usize = 6;
-const FACE_NORTH: usize = 10;
-const FACE_EAST: usize = 11;
-const FACE_SOUTH: usize = 12;
-const FACE_WEST: usize = 13;
-const SET_DIRECTION: usize = 14;
-const TURN_LEFT: usize = 15;
-const TURN_RIGHT: usize = 16;
-const FACE_HOME: usize = 17;
-const GET_DIRECTION: usize = 18;
-const DIRECTION_OF: usize = 19;
-const INCREASE_AGGRESSION: usize = 20;
-const DECREASE_AGGRESSION: usize = 21;
-const GET_AGGRESSION: usize = 22;
-const DROP_SCENT: usize = 25;
-const SCENT_AT: usize = 26;
-const NEAREST_SCENT_DISTANCE: usize = 27;
-const GET_HOME: usize = 28;
-const LOG_MESSAGE: usize = 29;
-const GET_ENERGY: usize = 30;
-const DISTANCE_TO: usize = 31;
+pub(crate) const MOVE_FORWARD: usize = 0;
+pub(crate) const EAT_FOOD: usize = 1;
+pub(crate) const CUT_WEED: usize = 2;
+pub(crate) const LAY_EGG: usize = 3;
+pub(crate) const FOOD_AT: usize = 4;
+pub(crate) const WEED_AT: usize = 5;
+pub(crate) const ANT_AT: usize = 6;
+pub(crate) const FACE_NORTH: usize = 10;
+pub(crate) const FACE_EAST: usize = 11;
+pub(crate) const FACE_SOUTH: usize = 12;
+pub(crate) const FACE_WEST: usize = 13;
+pub(crate) const SET_DIRECTION: usize = 14;
+pub(crate) const TURN_LEFT: usize = 15;
+pub(crate) const TURN_RIGHT: usize = 16;
+pub(crate) const FACE_HOME: usize = 17;
+pub(crate) const GET_DIRECTION: usize = 18;
+pub(crate) const DIRECTION_OF: usize = 19;
+pub(crate) const INCREASE_AGGRESSION: usize = 20;
+pub(crate) const DECREASE_AGGRESSION: usize = 21;
+pub(crate) const GET_AGGRESSION: usize = 22;
+pub(crate) const DROP_SCENT: usize = 25;
+pub(crate) const SCENT_AT: usize = 26;
+pub(crate) const NEAREST_SCENT_DISTANCE: usize = 27;
+pub(crate) const GET_HOME: usize = 28;
+pub(crate) const LOG_MESSAGE: usize = 29;
+pub(crate) const GET_ENERGY: usize = 30;
+pub(crate) const DISTANCE_TO: usize = 31;
 
 type Ctx = *mut c_void;
 

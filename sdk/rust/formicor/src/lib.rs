@@ -21,6 +21,8 @@
 compile_error!("the formicor crate supports 64-bit targets only");
 
 mod ant;
+#[cfg(test)]
+mod c_layout;
 mod colony;
 pub mod records;
 
