@@ -13,7 +13,9 @@
 #                                 Harvester
 #   lib/cmake/Formicor/           the package: find_package(Formicor) gives
 #                                 Formicor::plugin_api, formicor_add_colony and
-#                                 the programs as Formicor::formicor-run ...
+#                                 the programs as Formicor::formicor-run ...;
+#                                 with the toolchain file for 32-bit Windows
+#                                 colonies (MinGW-w64)
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -55,6 +57,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/formicor/plugin_api.h
     ${PROJECT_SOURCE_DIR}/colonies/ant_kit.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/formicor)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/writing-a-colony.md
+    ${PROJECT_SOURCE_DIR}/docs/windows-colonies.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/rust-kit.md ${PROJECT_SOURCE_DIR}/docs/pascal-kit.md
     DESTINATION ${CMAKE_INSTALL_DATADIR}/formicor/sdk)
@@ -79,11 +82,15 @@ configure_package_config_file(
     ${CMAKE_CURRENT_BINARY_DIR}/FormicorConfig.cmake
     INSTALL_DESTINATION ${FORMICOR_INSTALL_PACKAGE_DIR}
     PATH_VARS FORMICOR_INSTALL_PROGRAM_DIR)
+# The package serves colonies of any architecture, 32-bit Windows DLLs built
+# with its toolchain file among them: the header is the same for all.
 write_basic_package_version_file(
     ${CMAKE_CURRENT_BINARY_DIR}/FormicorConfigVersion.cmake
-    COMPATIBILITY SameMajorVersion)
+    COMPATIBILITY SameMajorVersion
+    ARCH_INDEPENDENT)
 install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/FormicorConfig.cmake
     ${CMAKE_CURRENT_BINARY_DIR}/FormicorConfigVersion.cmake
     ${CMAKE_CURRENT_LIST_DIR}/FormicorColony.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/toolchain-i686-w64-mingw32.cmake
     DESTINATION ${FORMICOR_INSTALL_PACKAGE_DIR})
