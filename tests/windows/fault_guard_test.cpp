@@ -69,6 +69,8 @@ const FaultCase kFaults[] = {
      "exception 0xE0F0A001 (raised by the plug-in's runtime);", nullptr},
     {"fault under the plug-in's own handler", WIN_FAULT_AFTER_OWN_HANDLER,
      EXCEPTION_ACCESS_VIOLATION, kAccessViolation, "win_fault.dll"},
+    {"fault in a function of the plug-in's own", WIN_FAULT_IN_OWN_FUNCTION,
+     EXCEPTION_ACCESS_VIOLATION, kAccessViolation, "win_fault.dll"},
 };
 
 // volatile: the compiler must not see that it writes through null.
@@ -125,7 +127,7 @@ TEST(WindowsFaultGuard, EachFaultEndsTheFrameAndTheNextFrameRuns) {
 }
 
 // The place of a fault in the report: the module, the offset from its base
-// and the export below it, which add up to the same instruction. The fault
+// and the function below it, which add up to the same instruction. The fault
 // lies in ExecAI's own body.
 TEST(WindowsFaultGuard, ReportNamesModuleOffsetAndFunction) {
     OneColonyArena colony("fault_null");
@@ -150,8 +152,19 @@ TEST(WindowsFaultGuard, ReportNamesModuleOffsetAndFunction) {
     }
 }
 
-// Any address: inside a module with an export below it, inside one before
-// its first export (its headers), and in no module.
+// A function that is not exported is named from the library's symbol table.
+TEST(WindowsFaultGuard, ReportNamesAFunctionFromTheSymbols) {
+    OneColonyArena colony("win_fault");
+    colony.Ant().Memory.Bytes[WIN_FAULT_MODE] = WIN_FAULT_IN_OWN_FUNCTION;
+    const std::string text = FaultingFrame(colony.arena);
+    EXPECT_TRUE(std::regex_search(
+        text,
+        std::regex(R"(, code at win_fault\.dll\+0x[0-9a-f]+ \(WriteNowhere\+0x[0-9a-f]+\);)")))
+        << text;
+}
+
+// Any address: inside a module's function, inside a module before its first
+// function (its headers), and in no module.
 TEST(WindowsFaultGuard, CodeLocationOfAnAddress) {
     OneColonyArena colony("fault_null");
     const auto module = static_cast<HMODULE>(colony.match.Slots[0].Module);

@@ -10,7 +10,7 @@
 // build only.
 namespace formicor {
 
-struct ModuleExport {
+struct ModuleFunction {
     std::string name;
     uint32_t offset = 0; // from the module's base
 };
@@ -19,7 +19,7 @@ struct ModuleExport {
 // the module's export table; none when no export starts there or below.
 // Without debug information in a library, this is the function the code at
 // offset most likely belongs to.
-std::optional<ModuleExport> NearestExportBelow(const void *moduleBase, uint32_t offset);
+std::optional<ModuleFunction> NearestExportBelow(const void *moduleBase, uint32_t offset);
 
 // The file names of the libraries the module imports, in the order of its
 // import table.

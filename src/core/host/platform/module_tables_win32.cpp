@@ -28,7 +28,7 @@ const IMAGE_DATA_DIRECTORY *Directory(const void *base, int kind) {
 
 } // namespace
 
-std::optional<ModuleExport> NearestExportBelow(const void *moduleBase, uint32_t offset) {
+std::optional<ModuleFunction> NearestExportBelow(const void *moduleBase, uint32_t offset) {
     const IMAGE_DATA_DIRECTORY *entry = Directory(moduleBase, IMAGE_DIRECTORY_ENTRY_EXPORT);
     if (entry == nullptr) {
         return std::nullopt;
@@ -40,7 +40,7 @@ std::optional<ModuleExport> NearestExportBelow(const void *moduleBase, uint32_t 
     const auto *names = reinterpret_cast<const DWORD *>(At(moduleBase, exports->AddressOfNames));
     const auto *ordinals =
         reinterpret_cast<const WORD *>(At(moduleBase, exports->AddressOfNameOrdinals));
-    std::optional<ModuleExport> nearest;
+    std::optional<ModuleFunction> nearest;
     for (DWORD index = 0; index < exports->NumberOfNames; ++index) {
         if (ordinals[index] >= exports->NumberOfFunctions) {
             continue;
@@ -53,7 +53,7 @@ std::optional<ModuleExport> NearestExportBelow(const void *moduleBase, uint32_t 
         if (forwarded || start > offset || (nearest && start <= nearest->offset)) {
             continue;
         }
-        nearest = ModuleExport{At(moduleBase, names[index]), start};
+        nearest = ModuleFunction{At(moduleBase, names[index]), start};
     }
     return nearest;
 }

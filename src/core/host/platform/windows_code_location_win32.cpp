@@ -1,5 +1,6 @@
 #include "core/host/windows_code_location.h"
 
+#include "core/host/coff_symbols.h"
 #include "core/host/module_tables.h"
 
 #include <windows.h>
@@ -31,11 +32,14 @@ std::string WindowsCodeLocation(const void *address) {
     if (length == 0 || length >= sizeof path) {
         return Hex(at);
     }
-    std::string file(path, length);
-    file = file.substr(file.find_last_of("/\\") + 1);
+    const std::string file(path, length);
     const auto offset = static_cast<uint32_t>(at - reinterpret_cast<uintptr_t>(module));
-    std::string text = file + "+" + Hex(offset);
-    if (const std::optional<ModuleExport> function = NearestExportBelow(module, offset)) {
+    std::string text = file.substr(file.find_last_of("/\\") + 1) + "+" + Hex(offset);
+    std::optional<ModuleFunction> function = NearestSymbolBelow(file, offset);
+    if (!function) {
+        function = NearestExportBelow(module, offset);
+    }
+    if (function) {
         text += " (" + function->name + "+" + Hex(offset - function->offset) + ")";
     }
     return text;
