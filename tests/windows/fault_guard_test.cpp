@@ -6,6 +6,7 @@
 #include "core/frame.h"
 #include "core/host/ai_slots.h"
 #include "core/host/fault_guard.h"
+#include "core/host/plugin_library.h"
 #include "core/host/windows_code_location.h"
 #include "windows/colonies/win_fault_modes.h"
 
@@ -163,28 +164,44 @@ TEST(WindowsFaultGuard, ReportNamesAFunctionFromTheSymbols) {
         << text;
 }
 
-// Any address: inside a module's function, inside a module before its first
-// function (its headers), and in no module.
+// "name+0x1a2b" for an address in a module.
+std::string InModule(const char *name, HMODULE module, const char *address) {
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "%x",
+                  static_cast<unsigned>(address - reinterpret_cast<const char *>(module)));
+    return std::string(name) + "+0x" + offset;
+}
+
+// Any address: inside a function of a library with symbols, and of a
+// stripped one (named after the export below it); before a stripped
+// library's first export (its start-up code); inside a module's headers; in
+// no module.
 TEST(WindowsFaultGuard, CodeLocationOfAnAddress) {
     OneColonyArena colony("fault_null");
-    const auto module = static_cast<HMODULE>(colony.match.Slots[0].Module);
-    const auto base = reinterpret_cast<const char *>(module);
-    const auto *execAI = reinterpret_cast<const char *>(GetProcAddress(module, "ExecAI"));
-    char execAIOffset[16];
-    std::snprintf(execAIOffset, sizeof execAIOffset, "%x",
-                  static_cast<unsigned>(execAI + 3 - base));
+    const auto withSymbols = static_cast<HMODULE>(colony.match.Slots[0].Module);
+    std::string error;
+    const auto stripped =
+        static_cast<HMODULE>(OpenLibrary((TestColonyFolder() / "win_no_exec.dll").string(), error));
+    ASSERT_NE(stripped, nullptr) << error;
+    const auto *execAI = reinterpret_cast<const char *>(GetProcAddress(withSymbols, "ExecAI")) + 3;
+    const auto *aiInfo = reinterpret_cast<const char *>(GetProcAddress(stripped, "AIInfo")) + 2;
+    const auto *startUp = reinterpret_cast<const char *>(stripped) + 0x1000;
+    ASSERT_LT(startUp, aiInfo) << "the code does not start below AIInfo";
     struct Case {
         const void *address;
         std::string location;
     };
     const Case cases[] = {
-        {execAI + 3, std::string("fault_null.dll+0x") + execAIOffset + " (ExecAI+0x3)"},
-        {base + 0x10, "fault_null.dll+0x10"},
+        {execAI, InModule("fault_null.dll", withSymbols, execAI) + " (ExecAI+0x3)"},
+        {aiInfo, InModule("win_no_exec.dll", stripped, aiInfo) + " (AIInfo+0x2)"},
+        {startUp, "win_no_exec.dll+0x1000"},
+        {reinterpret_cast<const char *>(withSymbols) + 0x10, "fault_null.dll+0x10"},
         {reinterpret_cast<const void *>(16), "0x10"},
     };
     for (const Case &place : cases) {
         EXPECT_EQ(WindowsCodeLocation(place.address), place.location);
     }
+    CloseLibrary(stripped);
 }
 
 // Handlers the plug-in registers itself come first: it may take its own
