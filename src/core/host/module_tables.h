@@ -17,8 +17,8 @@ struct ModuleFunction {
 
 // The named export whose code starts nearest below offset (or at it), from
 // the module's export table; none when no export starts there or below.
-// Without debug information in a library, this is the function the code at
-// offset most likely belongs to.
+// In a library stripped of its symbol table, this is the function the code
+// at offset most likely belongs to.
 std::optional<ModuleFunction> NearestExportBelow(const void *moduleBase, uint32_t offset);
 
 // The file names of the libraries the module imports, in the order of its
