@@ -1,7 +1,9 @@
 # formicor_add_colony(name SOURCES file...)
 # Builds a colony plug-in: a shared library named exactly <name> plus the
-# platform's library suffix, without the "lib" prefix, that exports ExecAI
-# (and AIInfo, where the sources define it) and nothing else by default.
+# platform's library suffix (.so, .dll), without the "lib" prefix, that
+# exports ExecAI (and AIInfo, where the sources define it) and nothing else by
+# default. A 32-bit Windows DLL keeps its exports' plain names and needs no
+# DLL of the compiler's runtime.
 # Warnings are on; without a chosen build type the colony is built as
 # RelWithDebInfo would build it (optimised, with debug information).
 function(formicor_add_colony name)
@@ -33,5 +35,12 @@ function(formicor_add_colony name)
     if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
         # stdcall exports keep their undecorated names.
         target_link_options(${name} PRIVATE -Wl,--kill-at)
+    endif()
+    if(MINGW)
+        # The DLL carries its own runtime (libgcc's unwinder, libstdc++ and
+        # the thread library) instead of needing MinGW's DLLs beside the
+        # program that loads it.
+        target_link_options(${name} PRIVATE -static -static-libgcc
+                            $<$<LINK_LANGUAGE:CXX>:-static-libstdc++>)
     endif()
 endfunction()

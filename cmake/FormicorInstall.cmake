@@ -18,7 +18,9 @@
 #   share/formicor/include        a symbolic link to include/
 #   lib/cmake/Formicor/           the package: find_package(Formicor) gives
 #                                 Formicor::plugin_api, formicor_add_colony and
-#                                 the programs as Formicor::formicor-run ...
+#                                 the programs as Formicor::formicor-run ...;
+#                                 with the toolchain file for 32-bit Windows
+#                                 colonies (MinGW-w64)
 # share/formicor/ repeats the folders of the source tree, so the documents'
 # links (../include/formicor/plugin_api.h, ../colonies/ant_kit.h, ../sdk/rust)
 # lead to the same files in both.
@@ -108,11 +110,15 @@ configure_package_config_file(
     ${CMAKE_CURRENT_BINARY_DIR}/FormicorConfig.cmake
     INSTALL_DESTINATION ${FORMICOR_INSTALL_PACKAGE_DIR}
     PATH_VARS FORMICOR_INSTALL_PROGRAM_DIR)
+# The package serves colonies of any architecture, 32-bit Windows DLLs built
+# with its toolchain file among them: the header is the same for all.
 write_basic_package_version_file(
     ${CMAKE_CURRENT_BINARY_DIR}/FormicorConfigVersion.cmake
-    COMPATIBILITY SameMajorVersion)
+    COMPATIBILITY SameMajorVersion
+    ARCH_INDEPENDENT)
 install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/FormicorConfig.cmake
     ${CMAKE_CURRENT_BINARY_DIR}/FormicorConfigVersion.cmake
     ${CMAKE_CURRENT_LIST_DIR}/FormicorColony.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/toolchain-i686-w64-mingw32.cmake
     DESTINATION ${FORMICOR_INSTALL_PACKAGE_DIR})

@@ -19,3 +19,10 @@ set(FORMICOR_MINGW_STATIC_RUNTIME "-static -static-libgcc -static-libstdc++")
 set(CMAKE_EXE_LINKER_FLAGS_INIT ${FORMICOR_MINGW_STATIC_RUNTIME})
 set(CMAKE_SHARED_LINKER_FLAGS_INIT ${FORMICOR_MINGW_STATIC_RUNTIME})
 set(CMAKE_MODULE_LINKER_FLAGS_INIT ${FORMICOR_MINGW_STATIC_RUNTIME})
+
+# Installed with the Formicor package (lib/cmake/Formicor/), it leads
+# find_package(Formicor) to the package beside it: a colony for Windows is
+# configured with this file alone.
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/FormicorConfig.cmake)
+    set(Formicor_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE PATH "The Formicor package")
+endif()

@@ -55,6 +55,32 @@ TEST(WindowsLoader, OpenFailuresKeepTheSystemsCodeAndText) {
     }
 }
 
+// A library that needs another the loader cannot find fails with the
+// system's "not found", and the error names the library it needs; put beside
+// the program, that library is found and the load succeeds.
+TEST(WindowsLoader, MissingImportIsNamed) {
+    const std::string path = ColonyPath("win_needs_partner.dll");
+    std::string error;
+    SetLastError(0);
+    EXPECT_EQ(OpenLibrary(path, error), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+    const std::string system = SystemText(ERROR_MOD_NOT_FOUND, path);
+    const size_t lineEnd = system.find_last_not_of("\r\n ") + 1;
+    EXPECT_EQ(error, system.substr(0, lineEnd) +
+                         " The library needs win_partner.dll, which was not found." +
+                         system.substr(lineEnd));
+
+    const std::filesystem::path beside = ExecutableFolder() / "win_partner.dll";
+    std::filesystem::copy_file(ExecutableFolder() / FORMICOR_PARTNER_LIBRARY_FROM_TESTS, beside,
+                               std::filesystem::copy_options::overwrite_existing);
+    LibraryHandle library = OpenLibrary(path, error);
+    EXPECT_NE(library, nullptr) << error;
+    if (library != nullptr) {
+        CloseLibrary(library);
+    }
+    std::filesystem::remove(beside);
+}
+
 TEST(WindowsLoader, MissingExportKeepsTheSystemsCode) {
     std::string error;
     LibraryHandle library = OpenLibrary(ColonyPath("win_no_exec.dll"), error);

@@ -9,15 +9,11 @@
 
 namespace formicor::test {
 
-namespace {
-
 std::filesystem::path ExecutableFolder() {
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     return std::filesystem::path(std::string(path, length)).parent_path();
 }
-
-} // namespace
 
 std::filesystem::path TestColonyFolder() {
     return ExecutableFolder() / FORMICOR_TEST_COLONY_FOLDER_FROM_TESTS;

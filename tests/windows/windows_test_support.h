@@ -16,6 +16,10 @@
 // thread-locals on Windows start one (SCOPED_TRACE or a failure does).
 namespace formicor::test {
 
+// The test program's own folder, where the loader looks for the libraries a
+// library needs first.
+std::filesystem::path ExecutableFolder();
+
 // The folders of the built plug-ins, found from the test program's own place.
 std::filesystem::path TestColonyFolder();
 std::filesystem::path SampleColonyFolder();

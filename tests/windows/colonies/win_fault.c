@@ -72,6 +72,12 @@ static void FaultUnderOwnHandler(TAntMemory *memory) {
     Unregister(&record);
 }
 
+/* A function of the colony's own, not exported and kept apart from its
+   caller: a fault in it is named after it from the library's symbols. */
+__attribute__((noinline, noclone)) static void WriteNowhere(void) {
+    *nowhere = 1;
+}
+
 static void Fault(const TAntApi *api, TAntMemory *memory, uint8_t mode) {
     static const TCell *const noCell = (const TCell *)16;
     switch (mode) {
@@ -95,6 +101,9 @@ static void Fault(const TAntApi *api, TAntMemory *memory, uint8_t mode) {
         break;
     case WIN_FAULT_AFTER_OWN_HANDLER:
         FaultUnderOwnHandler(memory);
+        break;
+    case WIN_FAULT_IN_OWN_FUNCTION:
+        WriteNowhere();
         break;
     default:
         break;

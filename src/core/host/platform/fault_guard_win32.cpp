@@ -1,4 +1,5 @@
 #include "core/host/fault_guard.h"
+#include "core/host/windows_code_location.h"
 #include "core/host/windows_exception.h"
 
 #include <windows.h>
@@ -24,6 +25,9 @@ struct GuardFrame {
     void *handler;
     void *resume[5]; // __builtin_setjmp buffer
     DWORD code;
+    const void *codeAddress; // the instruction that raised the exception
+    const void *dataAddress; // the memory an access violation touched
+    bool touchedMemory;      // whether dataAddress tells it
 };
 
 GuardFrame *ChainHead() {
@@ -47,6 +51,13 @@ EXCEPTION_DISPOSITION __cdecl OnUnhandledException(EXCEPTION_RECORD *record, voi
     }
     auto *frame = static_cast<GuardFrame *>(establisher);
     frame->code = record->ExceptionCode;
+    frame->codeAddress = record->ExceptionAddress;
+    frame->touchedMemory = (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION ||
+                            record->ExceptionCode == EXCEPTION_IN_PAGE_ERROR) &&
+                           record->NumberParameters >= 2;
+    if (frame->touchedMemory) {
+        frame->dataAddress = reinterpret_cast<const void *>(record->ExceptionInformation[1]);
+    }
     RtlUnwind(establisher, nullptr, record, nullptr);
     __builtin_longjmp(frame->resume, 1);
 }
@@ -56,17 +67,33 @@ constexpr DWORD kFailedByHost = 0xE0464D31;
 thread_local const char *hostFailure = nullptr;
 thread_local int guardDepth = 0;
 
-std::string ExceptionDescription(DWORD code) {
-    if (code == kFailedByHost && hostFailure != nullptr) {
+std::string Hex(const void *address) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(address)));
+    return text;
+}
+
+// "exception EXCEPTION_ACCESS_VIOLATION (invalid memory access) at address
+// 0x0, code at win_fault.dll+0x1234 (ExecAI+0x37)". An exception raised by
+// software (the host's own, or the plug-in runtime's through RaiseException)
+// gets no place: it is raised inside the system's RaiseException.
+std::string ExceptionDescription(const GuardFrame &frame) {
+    if (frame.code == kFailedByHost && hostFailure != nullptr) {
         return hostFailure;
     }
-    if (const char *name = WindowsExceptionName(code)) {
-        return std::string("exception ") + name;
+    const char *name = WindowsExceptionName(frame.code);
+    if (name == nullptr) {
+        char text[64];
+        std::snprintf(text, sizeof text, "exception 0x%08lX (raised by the plug-in's runtime)",
+                      static_cast<unsigned long>(frame.code));
+        return text;
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "exception 0x%08lX (raised by the plug-in's runtime)",
-                  static_cast<unsigned long>(code));
-    return text;
+    std::string text = std::string("exception ") + name;
+    if (frame.touchedMemory) {
+        text += " at address " + Hex(frame.dataAddress);
+    }
+    return text + ", code at " + WindowsCodeLocation(frame.codeAddress);
 }
 
 } // namespace
@@ -99,7 +126,7 @@ bool RunGuarded(void (*call)(void *), void *data, std::string &failure) {
     if (frame.code == EXCEPTION_STACK_OVERFLOW) {
         _resetstkoflw(); // puts back the guard page the overflow used up
     }
-    failure = ExceptionDescription(frame.code);
+    failure = ExceptionDescription(frame);
     return false;
 }
 
