@@ -70,7 +70,7 @@ TEST(AbEvaluationTest, StopsAtTheFirstCrossingAndSkipsFailedSeeds) {
     EXPECT_NE(AbText(few, "Old", "New").find("inconclusive"), std::string::npos);
 }
 
-TEST(ProgressDisplayTest, ShowsMatchesTimeLeftAndLeaderOnlyOnATerminal) {
+TEST(ProgressDisplayTest, ShowsMatchesTimeLeftAndLeaderAsALineOffATerminal) {
     for (const bool terminal : {true, false}) {
         const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::tmpfile(), std::fclose);
         {
@@ -81,11 +81,13 @@ TEST(ProgressDisplayTest, ShowsMatchesTimeLeftAndLeaderOnlyOnATerminal) {
         char buffer[512] = {};
         const size_t got = std::fread(buffer, 1, sizeof buffer - 1, file.get());
         const std::string text(buffer, got);
-        if (terminal) {
-            EXPECT_NE(text.find("matches 1 of 3, "), std::string::npos) << text;
-            EXPECT_NE(text.find(" left, leader: Gatherer (mean place 1.00)"), std::string::npos);
-        } else {
-            EXPECT_EQ(text, "");
+        EXPECT_NE(text.find("matches 1 of 3, "), std::string::npos) << text;
+        EXPECT_NE(text.find(" left, leader: Gatherer (mean place 1.00)"), std::string::npos);
+        if (!terminal) {
+            // A file or a pipe gets whole lines, without the terminal's
+            // returns and erasing.
+            EXPECT_EQ(text.find_first_of("\r\x1b"), std::string::npos) << text;
+            EXPECT_EQ(text.back(), '\n') << text;
         }
     }
     EXPECT_EQ(ProgressDisplay::Duration(42), "42s");
