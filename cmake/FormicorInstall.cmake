@@ -87,6 +87,9 @@ formicor_install_link(${FORMICOR_INSTALL_SHARE_DIR}/colonies ant_kit.h
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sdk/rust ${PROJECT_SOURCE_DIR}/sdk/pascal
     DESTINATION ${FORMICOR_INSTALL_SHARE_DIR}/sdk
     PATTERN target EXCLUDE)
+# The figures of the header as the C compiler sees them, which the Rust
+# crate's tests compare with its own.
+install(FILES ${PROJECT_SOURCE_DIR}/sdk/record_layout.c DESTINATION ${FORMICOR_INSTALL_SHARE_DIR}/sdk)
 # The bridge is built by an author's own compiler line, so its tree build
 # file stays behind.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sdk/python

@@ -12,70 +12,8 @@ use std::collections::BTreeMap;
 use std::path::{Path, PathBuf};
 use std::process::Command;
 
-const PROGRAM: &str = r#"
-#include <formicor/plugin_api.h>
-#include <stdio.h>
-
-#define SHOW(name, value) printf("%s %ld\n", name, (long)(value))
-
-int main(void) {
-    SHOW("TAIInfo size", sizeof(TAIInfo));
-    SHOW("TAIInfo align", _Alignof(TAIInfo));
-    SHOW("TAIInfo.Name", offsetof(TAIInfo, Name));
-    SHOW("TAIInfo.Extra1", offsetof(TAIInfo, Extra1));
-    SHOW("TAIInfo.ExtraNumber", offsetof(TAIInfo, ExtraNumber));
-    SHOW("TAIInfo.Extra2", offsetof(TAIInfo, Extra2));
-    SHOW("TAntMemory size", sizeof(TAntMemory));
-    SHOW("TAntMemory align", _Alignof(TAntMemory));
-    SHOW("TCell size", sizeof(TCell));
-    SHOW("TCell align", _Alignof(TCell));
-    SHOW("TCell.X", offsetof(TCell, X));
-    SHOW("TCell.Y", offsetof(TCell, Y));
-    SHOW("TAntApiEntry size", sizeof(TAntApiEntry));
-    SHOW("TAntApiEntry align", _Alignof(TAntApiEntry));
-    SHOW("TAntApiEntry.Code", offsetof(TAntApiEntry, Code));
-    SHOW("TAntApiEntry.Context", offsetof(TAntApiEntry, Context));
-    SHOW("TAntApi size", sizeof(TAntApi));
-    SHOW("TAntApi.Entries[31]", offsetof(TAntApi, Entries[31]));
-    SHOW("FORMICOR_PLUGIN_API_VERSION", FORMICOR_PLUGIN_API_VERSION);
-    SHOW("FORMICOR_FIELD_SIZE", FORMICOR_FIELD_SIZE);
-    SHOW("FORMICOR_MAX_GROUND", FORMICOR_MAX_GROUND);
-    SHOW("FORMICOR_NO_SCENT", FORMICOR_NO_SCENT);
-    SHOW("FORMICOR_API_SLOTS", FORMICOR_API_SLOTS);
-    SHOW("FORMICOR_NORTH", FORMICOR_NORTH);
-    SHOW("FORMICOR_EAST", FORMICOR_EAST);
-    SHOW("FORMICOR_SOUTH", FORMICOR_SOUTH);
-    SHOW("FORMICOR_WEST", FORMICOR_WEST);
-    SHOW("FORMICOR_SLOT_MOVE_FORWARD", FORMICOR_SLOT_MOVE_FORWARD);
-    SHOW("FORMICOR_SLOT_EAT_FOOD", FORMICOR_SLOT_EAT_FOOD);
-    SHOW("FORMICOR_SLOT_CUT_WEED", FORMICOR_SLOT_CUT_WEED);
-    SHOW("FORMICOR_SLOT_LAY_EGG", FORMICOR_SLOT_LAY_EGG);
-    SHOW("FORMICOR_SLOT_FOOD_AT", FORMICOR_SLOT_FOOD_AT);
-    SHOW("FORMICOR_SLOT_WEED_AT", FORMICOR_SLOT_WEED_AT);
-    SHOW("FORMICOR_SLOT_ANT_AT", FORMICOR_SLOT_ANT_AT);
-    SHOW("FORMICOR_SLOT_FACE_NORTH", FORMICOR_SLOT_FACE_NORTH);
-    SHOW("FORMICOR_SLOT_FACE_EAST", FORMICOR_SLOT_FACE_EAST);
-    SHOW("FORMICOR_SLOT_FACE_SOUTH", FORMICOR_SLOT_FACE_SOUTH);
-    SHOW("FORMICOR_SLOT_FACE_WEST", FORMICOR_SLOT_FACE_WEST);
-    SHOW("FORMICOR_SLOT_SET_DIRECTION", FORMICOR_SLOT_SET_DIRECTION);
-    SHOW("FORMICOR_SLOT_TURN_LEFT", FORMICOR_SLOT_TURN_LEFT);
-    SHOW("FORMICOR_SLOT_TURN_RIGHT", FORMICOR_SLOT_TURN_RIGHT);
-    SHOW("FORMICOR_SLOT_FACE_HOME", FORMICOR_SLOT_FACE_HOME);
-    SHOW("FORMICOR_SLOT_GET_DIRECTION", FORMICOR_SLOT_GET_DIRECTION);
-    SHOW("FORMICOR_SLOT_DIRECTION_OF", FORMICOR_SLOT_DIRECTION_OF);
-    SHOW("FORMICOR_SLOT_INCREASE_AGGRESSION", FORMICOR_SLOT_INCREASE_AGGRESSION);
-    SHOW("FORMICOR_SLOT_DECREASE_AGGRESSION", FORMICOR_SLOT_DECREASE_AGGRESSION);
-    SHOW("FORMICOR_SLOT_GET_AGGRESSION", FORMICOR_SLOT_GET_AGGRESSION);
-    SHOW("FORMICOR_SLOT_DROP_SCENT", FORMICOR_SLOT_DROP_SCENT);
-    SHOW("FORMICOR_SLOT_SCENT_AT", FORMICOR_SLOT_SCENT_AT);
-    SHOW("FORMICOR_SLOT_NEAREST_SCENT_DISTANCE", FORMICOR_SLOT_NEAREST_SCENT_DISTANCE);
-    SHOW("FORMICOR_SLOT_GET_HOME", FORMICOR_SLOT_GET_HOME);
-    SHOW("FORMICOR_SLOT_LOG_MESSAGE", FORMICOR_SLOT_LOG_MESSAGE);
-    SHOW("FORMICOR_SLOT_GET_ENERGY", FORMICOR_SLOT_GET_ENERGY);
-    SHOW("FORMICOR_SLOT_DISTANCE_TO", FORMICOR_SLOT_DISTANCE_TO);
-    return 0;
-}
-"#;
+// The program the Free Pascal kit's check builds too.
+const PROGRAM: &str = include_str!("../../../record_layout.c");
 
 // The offset of a field (a path such as `entries[31]`) in a record.
 macro_rules! offset {

@@ -1,7 +1,7 @@
 /* Prints what the C compiler makes of the contract's header: the size,
  * alignment and field offsets of each record, the constants and the slots,
- * one "name figure" a line. The Free Pascal kit's check compares the unit's
- * figures with these; the Rust crate's tests build the same program. */
+ * one "name figure" a line. The Rust crate's tests build it and compare the
+ * crate's figures with these; so does the Free Pascal kit's check. */
 #include <formicor/plugin_api.h>
 #include <stdio.h>
 
