@@ -577,6 +577,10 @@ TEST(TournamentProcessTest, BadInputGetsAClearMessage) {
              Case{{"ab", "--beta", "0", TestColony("idle"), TestColony("idle")},
                   2,
                   "--alpha and --beta must be above 0 and below 0.5"},
+             Case{{"plan", "--ab", TestColony("idle"), TestColony("idle"), TestColony("idle")},
+                  2,
+                  "plan --ab takes two colonies"},
+             Case{{"plan", "--elo1", "20", TestColony("idle"), TestColony("idle")}, 2, "--ab"},
          }) {
         const auto result = RunTournamentTool(c.arguments);
         EXPECT_EQ(result.exitStatus, c.status) << c.arguments[0] << " " << result.err;
