@@ -16,27 +16,35 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace formicor::test {
 
 namespace {
 
-// A TCP port of the loopback address that nothing listens on now.
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
+// Two different TCP ports of the loopback address that nothing listens on
+// now: both are held while the second is chosen.
+std::pair<int, int> FreePorts() {
+    int ports[2] = {0, 0};
+    int sockets[2] = {-1, -1};
+    for (int k = 0; k < 2; ++k) {
+        sockets[k] = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (sockets[k] >= 0 &&
+            bind(sockets[k], reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+            getsockname(sockets[k], reinterpret_cast<sockaddr *>(&address), &length) == 0) {
+            ports[k] = ntohs(address.sin_port);
+        }
     }
-    if (fd >= 0) {
-        close(fd);
+    for (const int fd : sockets) {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
-    return port;
+    return {ports[0], ports[1]};
 }
 
 std::string UserName() {
@@ -98,11 +106,12 @@ SingleNodeSlurm::SingleNodeSlurm(const SlurmPrograms &programs, const std::files
     chmod((folder_ / "munge.key").c_str(), 0400);
     const std::string socket = (folder_ / "munge.socket").string();
     const std::string user = UserName();
+    const auto [controllerPort, nodePort] = FreePorts();
     std::ofstream(folder_ / "slurm.conf")
         << "ClusterName=formicor\n"
         << "SlurmctldHost=localhost\n"
         << "SlurmUser=" << user << "\nSlurmdUser=" << user << "\n"
-        << "SlurmctldPort=" << FreePort() << "\nSlurmdPort=" << FreePort() << "\n"
+        << "SlurmctldPort=" << controllerPort << "\nSlurmdPort=" << nodePort << "\n"
         << "AuthType=auth/munge\nCredType=cred/munge\n"
         << "AuthInfo=socket=" << socket << "\n"
         << "StateSaveLocation=" << (folder_ / "state").string() << "\n"
