@@ -358,6 +358,99 @@ struct TournamentSetup {
     MatchPlayer player;
 };
 
+// What playing and planning an A/B test both start from: its sound
+// settings, its colonies (BASE, NEW, the opponents), its matches and the
+// test as stored in the results file.
+struct AbSetup {
+    explicit AbSetup(const AbCommandOptions &options)
+        : colonies(CheckedAbColonies(options)), plan(PlanAb(colonies, AbSeeds(options))),
+          settings(Player(options.match)), db(options.match.db), player(db, settings) {
+        AbRecord definition{colonies[0], colonies[1], {}, settings.match, plan.seeds, options.sprt};
+        definition.opponents.assign(colonies.begin() + 2, colonies.end());
+        db.StoreAb(definition);
+    }
+
+    static std::vector<Colony> CheckedAbColonies(const AbCommandOptions &options) {
+        if (options.maxPairs < 1) {
+            throw CommandError(kUsage, "--max-pairs must be 1 or more");
+        }
+        const SprtSettings &sprt = options.sprt;
+        if (!(sprt.elo0 < sprt.elo1)) {
+            throw CommandError(kUsage, "--elo0 must be below --elo1: H1 says NEW is stronger "
+                                       "than H0 does");
+        }
+        if (!(sprt.alpha > 0 && sprt.alpha < 0.5) || !(sprt.beta > 0 && sprt.beta < 0.5)) {
+            throw CommandError(kUsage, "--alpha and --beta must be above 0 and below 0.5");
+        }
+        if (options.opponents.size() > 11) {
+            throw CommandError(kUsage, "at most 11 opponents: a match holds 12 colonies");
+        }
+        std::vector<std::string> files{options.base, options.candidate};
+        files.insert(files.end(), options.opponents.begin(), options.opponents.end());
+        return ColoniesOfFiles(files);
+    }
+
+    static std::vector<uint64_t> AbSeeds(const AbCommandOptions &options) {
+        std::vector<uint64_t> seeds = Seeds(options.match, options.maxPairs);
+        if (seeds.size() > static_cast<size_t>(options.maxPairs)) {
+            seeds.resize(static_cast<size_t>(options.maxPairs));
+        }
+        return seeds;
+    }
+
+    const std::vector<Colony> colonies;
+    const AbPlan plan;
+    const PlayerSettings settings;
+    ResultsDb db;
+    MatchPlayer player;
+};
+
+// Notes each match in the results file, unless it is there already, and
+// prints its runner command line.
+void PrintPlan(const std::vector<MatchOrder> &orders, const PlayerSettings &settings,
+               const MatchPlayer &player, ResultsDb &db, const std::string &dbPath,
+               const CommandStreams &streams) {
+    for (const MatchOrder &order : orders) {
+        MatchRecord match;
+        match.seed = order.seed;
+        match.settings = settings.match;
+        match.lineup = order.lineup;
+        match.command = ShellLine(player.Command(order));
+        if (!db.Find(order.seed, settings.match, order.lineup)) {
+            db.Store(match);
+        }
+        std::fprintf(streams.out, "%s\n", match.command.c_str());
+    }
+    Say(streams, std::to_string(orders.size()) + " matches planned in " + dbPath +
+                     "; import their output with: formicor-tournament import --db " + dbPath +
+                     " FILE...");
+}
+
+// Every A/B test of the results file decided again over the matches it
+// holds, each printed after a blank line.
+std::vector<AbSection> PrintAbTests(ResultsDb &db, const CommandStreams &streams) {
+    std::vector<AbSection> sections;
+    for (const AbRecord &test : db.AllAbTests()) {
+        std::vector<Colony> colonies{test.base, test.candidate};
+        colonies.insert(colonies.end(), test.opponents.begin(), test.opponents.end());
+        const AbPlan plan = PlanAb(colonies, test.seeds);
+        std::vector<std::optional<MatchRecord>> records;
+        for (const MatchOrder &order : plan.orders) {
+            std::optional<MatchRecord> match = db.Find(order.seed, test.settings, order.lineup);
+            records.push_back(match && match->status != MatchStatus::kPlanned ? match
+                                                                              : std::nullopt);
+        }
+        const AbEvaluation evaluation =
+            EvaluateAb(plan.headToHead, AbScores(plan, records), test.sprt);
+        sections.push_back(
+            {ColonyName(records, test.base), ColonyName(records, test.candidate), evaluation});
+        std::fputs(("\n" + AbText(evaluation, sections.back().baseLabel, sections.back().newLabel))
+                       .c_str(),
+                   streams.out);
+    }
+    return sections;
+}
+
 } // namespace
 
 int RunTournament(const RunCommandOptions &options, const CommandStreams &streams) {
@@ -397,34 +490,10 @@ int RunTournament(const RunCommandOptions &options, const CommandStreams &stream
 
 int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams) {
     return Guarded(streams, [&] {
-        if (options.maxPairs < 1) {
-            throw CommandError(kUsage, "--max-pairs must be 1 or more");
-        }
-        const SprtSettings &sprt = options.sprt;
-        if (!(sprt.elo0 < sprt.elo1)) {
-            throw CommandError(kUsage, "--elo0 must be below --elo1: H1 says NEW is stronger "
-                                       "than H0 does");
-        }
-        if (!(sprt.alpha > 0 && sprt.alpha < 0.5) || !(sprt.beta > 0 && sprt.beta < 0.5)) {
-            throw CommandError(kUsage, "--alpha and --beta must be above 0 and below 0.5");
-        }
-        if (options.opponents.size() > 11) {
-            throw CommandError(kUsage, "at most 11 opponents: a match holds 12 colonies");
-        }
-        std::vector<std::string> files{options.base, options.candidate};
-        files.insert(files.end(), options.opponents.begin(), options.opponents.end());
-        const std::vector<Colony> colonies = ColoniesOfFiles(files);
-        std::vector<uint64_t> seeds = Seeds(options.match, options.maxPairs);
-        if (seeds.size() > static_cast<size_t>(options.maxPairs)) {
-            seeds.resize(static_cast<size_t>(options.maxPairs));
-        }
-        const AbPlan plan = PlanAb(colonies, seeds);
-        const PlayerSettings settings = Player(options.match);
-        ResultsDb db(options.match.db);
-        AbRecord definition{colonies[0], colonies[1], {}, settings.match, plan.seeds, options.sprt};
-        definition.opponents.assign(colonies.begin() + 2, colonies.end());
-        db.StoreAb(definition);
-        MatchPlayer player(db, settings);
+        AbSetup setup(options);
+        const std::vector<Colony> &colonies = setup.colonies;
+        const AbPlan &plan = setup.plan;
+        MatchPlayer &player = setup.player;
         std::vector<std::optional<MatchRecord>> records(plan.orders.size());
         bool decided = false;
         {
@@ -466,23 +535,16 @@ int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams) {
 int PlanTournament(const RunCommandOptions &options, const CommandStreams &streams) {
     return Guarded(streams, [&] {
         TournamentSetup setup(options);
-        const std::vector<MatchOrder> &orders = setup.orders;
-        const PlayerSettings &settings = setup.settings;
-        ResultsDb &db = setup.db;
-        for (const MatchOrder &order : orders) {
-            MatchRecord match;
-            match.seed = order.seed;
-            match.settings = settings.match;
-            match.lineup = order.lineup;
-            match.command = ShellLine(setup.player.Command(order));
-            if (!db.Find(order.seed, settings.match, order.lineup)) {
-                db.Store(match);
-            }
-            std::fprintf(streams.out, "%s\n", match.command.c_str());
-        }
-        Say(streams, std::to_string(orders.size()) + " matches planned in " + options.match.db +
-                         "; import their output with: formicor-tournament import --db " +
-                         options.match.db + " FILE...");
+        PrintPlan(setup.orders, setup.settings, setup.player, setup.db, options.match.db, streams);
+        return 0;
+    });
+}
+
+int PlanAbTest(const AbCommandOptions &options, const CommandStreams &streams) {
+    return Guarded(streams, [&] {
+        AbSetup setup(options);
+        PrintPlan(setup.plan.orders, setup.settings, setup.player, setup.db, options.match.db,
+                  streams);
         return 0;
     });
 }
@@ -551,6 +613,7 @@ int ImportResults(const std::string &dbPath, const std::vector<std::string> &fil
             Say(streams, "warning: " + std::to_string(unplayed) +
                              " planned matches have no output yet (report lists them)");
         }
+        PrintAbTests(db, streams);
         return skipped > 0 ? kFailed : 0;
     });
 }
@@ -577,26 +640,7 @@ int ReportResults(const std::string &dbPath, const std::string &report,
         }
         PrintFaults(matches, streams);
         PrintSandbox(matches, streams);
-        std::vector<AbSection> sections;
-        for (const AbRecord &test : db.AllAbTests()) {
-            std::vector<Colony> colonies{test.base, test.candidate};
-            colonies.insert(colonies.end(), test.opponents.begin(), test.opponents.end());
-            const AbPlan plan = PlanAb(colonies, test.seeds);
-            std::vector<std::optional<MatchRecord>> records;
-            for (const MatchOrder &order : plan.orders) {
-                std::optional<MatchRecord> match = db.Find(order.seed, test.settings, order.lineup);
-                records.push_back(match && match->status != MatchStatus::kPlanned ? match
-                                                                                  : std::nullopt);
-            }
-            const AbEvaluation evaluation =
-                EvaluateAb(plan.headToHead, AbScores(plan, records), test.sprt);
-            sections.push_back(
-                {ColonyName(records, test.base), ColonyName(records, test.candidate), evaluation});
-            std::fputs(
-                ("\n" + AbText(evaluation, sections.back().baseLabel, sections.back().newLabel))
-                    .c_str(),
-                streams.out);
-        }
+        const std::vector<AbSection> sections = PrintAbTests(db, streams);
         if (!report.empty()) {
             WriteFile(report, HtmlReport({"Formicor results", summary, matches, sections}));
         }

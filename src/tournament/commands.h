@@ -59,6 +59,10 @@ struct CommandStreams {
 int RunTournament(const RunCommandOptions &options, const CommandStreams &streams);
 int RunAbTest(const AbCommandOptions &options, const CommandStreams &streams);
 int PlanTournament(const RunCommandOptions &options, const CommandStreams &streams);
+// The matches of an A/B test over all its seeds, for import to decide.
+int PlanAbTest(const AbCommandOptions &options, const CommandStreams &streams);
+// Import and report print every A/B test of the results file, decided over
+// the pairs it holds.
 int ImportResults(const std::string &db, const std::vector<std::string> &files,
                   const CommandStreams &streams);
 int ReportResults(const std::string &db, const std::string &report, const CommandStreams &streams);

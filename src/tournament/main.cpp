@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
@@ -66,6 +67,29 @@ void AddMatchOptions(CLI::App &command, MatchOptions &options, bool playing) {
     }
 }
 
+// The options of an A/B test beyond its two colonies; with a flag, each
+// needs it.
+void AddAbTestOptions(CLI::App &command, AbCommandOptions &ab, CLI::Option *flag) {
+    const auto needing = [flag](CLI::Option *option) {
+        return flag != nullptr ? option->needs(flag) : option;
+    };
+    needing(command.add_option("--opponents", ab.opponents, "play in a field of these colonies"));
+    needing(command.add_option("--elo0", ab.sprt.elo0, "H0: NEW is this much stronger (Elo)"))
+        ->capture_default_str();
+    needing(command.add_option("--elo1", ab.sprt.elo1,
+                               "H1: NEW is this much stronger (Elo), above --elo0"))
+        ->capture_default_str();
+    needing(command.add_option("--alpha", ab.sprt.alpha,
+                               "chance of accepting H1 when H0 holds, above 0 and below 0.5"))
+        ->capture_default_str();
+    needing(command.add_option("--beta", ab.sprt.beta,
+                               "chance of accepting H0 when H1 holds, above 0 and below 0.5"))
+        ->capture_default_str();
+    needing(command.add_option("--max-pairs", ab.maxPairs, "stop after this many seeds"))
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -114,35 +138,26 @@ int main(int argc, char **argv) {
     AddMatchOptions(*abCommand, ab.match, true);
     abCommand->add_option("BASE", ab.base, "the colony as it was")->required();
     abCommand->add_option("NEW", ab.candidate, "the colony as it is now")->required();
-    abCommand->add_option("--opponents", ab.opponents, "play in a field of these colonies");
-    abCommand->add_option("--elo0", ab.sprt.elo0, "H0: NEW is this much stronger (Elo)")
-        ->capture_default_str();
-    abCommand
-        ->add_option("--elo1", ab.sprt.elo1, "H1: NEW is this much stronger (Elo), above --elo0")
-        ->capture_default_str();
-    abCommand
-        ->add_option("--alpha", ab.sprt.alpha,
-                     "chance of accepting H1 when H0 holds, above 0 and below 0.5")
-        ->capture_default_str();
-    abCommand
-        ->add_option("--beta", ab.sprt.beta,
-                     "chance of accepting H0 when H1 holds, above 0 and below 0.5")
-        ->capture_default_str();
-    abCommand->add_option("--max-pairs", ab.maxPairs, "stop after this many seeds")
-        ->check(CLI::PositiveNumber)
-        ->capture_default_str();
+    AddAbTestOptions(*abCommand, ab, nullptr);
 
     RunCommandOptions plan{defaults, {}, 12};
+    AbCommandOptions planAb{defaults, {}, {}, {}, {}, 1000};
+    bool planAbTest = false;
     CLI::App *planCommand = app.add_subcommand(
         "plan", "Print one self-contained formicor-run command line per match of the "
                 "tournament that run would play (absolute paths), and note the matches in "
                 "the results file. Run the lines anywhere (GNU parallel, parallel "
                 "--sshlogin, a Slurm job array), keep each line's standard output, and read "
-                "them back with import.");
+                "them back with import. With --ab, the lines are the matches of an A/B test "
+                "of BASE and NEW over all its seeds, as ab would play them; import then "
+                "decides the test over the pairs it has.");
     AddMatchOptions(*planCommand, plan.match, false);
     planCommand->add_option("--group-size", plan.groupSize, "most colonies in one match")
         ->check(CLI::Range(2, 12))
         ->capture_default_str();
+    CLI::Option *planAbFlag = planCommand->add_flag(
+        "--ab", planAbTest, "the two colonies are BASE and NEW of an A/B test");
+    AddAbTestOptions(*planCommand, planAb, planAbFlag);
     planCommand->add_option("colonies", plan.colonies, "colony library files")->required();
 
     std::string importDb = defaults.db;
@@ -173,6 +188,17 @@ int main(int argc, char **argv) {
     }
     if (*abCommand) {
         return RunAbTest(ab, streams);
+    }
+    if (*planCommand && planAbTest) {
+        if (plan.colonies.size() != 2) {
+            std::fprintf(stderr, "formicor-tournament: plan --ab takes two colonies, BASE and "
+                                 "NEW (opponents with --opponents)\n");
+            return kUsageError;
+        }
+        planAb.match = plan.match;
+        planAb.base = plan.colonies[0];
+        planAb.candidate = plan.colonies[1];
+        return PlanAbTest(planAb, streams);
     }
     if (*planCommand) {
         return PlanTournament(plan, streams);

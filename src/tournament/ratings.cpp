@@ -2,6 +2,7 @@
 
 #include "elo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -63,6 +64,33 @@ void PairwiseResults::Add(int winner, int loser, double winnerScore) {
 }
 
 std::vector<Rating> BradleyTerryRatings(const PairwiseResults &results, double priorDraws) {
+    // A colony that met nobody says nothing about the others and has no
+    // strength of its own: the fit leaves it out, and it keeps 0 without an
+    // interval. Kept in, it would move the field's mean and make the
+    // information matrix singular.
+    std::vector<int> met;
+    for (int i = 0; i < results.Colonies(); ++i) {
+        const std::vector<double> &row = results.games[i];
+        if (std::any_of(row.begin(), row.end(), [](double games) { return games > 0; })) {
+            met.push_back(i);
+        }
+    }
+    if (static_cast<int>(met.size()) < results.Colonies()) {
+        PairwiseResults among(static_cast<int>(met.size()));
+        for (size_t a = 0; a < met.size(); ++a) {
+            for (size_t b = 0; b < met.size(); ++b) {
+                among.score[a][b] = results.score[met[a]][met[b]];
+                among.games[a][b] = results.games[met[a]][met[b]];
+            }
+        }
+        const std::vector<Rating> fitted =
+            met.empty() ? std::vector<Rating>{} : BradleyTerryRatings(among, priorDraws);
+        std::vector<Rating> ratings(results.Colonies());
+        for (size_t a = 0; a < met.size(); ++a) {
+            ratings[met[a]] = fitted[a];
+        }
+        return ratings;
+    }
     const int n = results.Colonies();
     Matrix wins = results.score;
     Matrix games = results.games;

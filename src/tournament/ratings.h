@@ -24,7 +24,8 @@ struct Rating {
 // Bradley-Terry ratings on the Elo scale, by maximum likelihood over the
 // pairwise results. priorDraws virtual ties are added between every two
 // colonies that met, which keeps an unbeaten or winless colony finite. The
-// intervals come from the observed information of the likelihood.
+// intervals come from the observed information of the likelihood. A colony
+// that met nobody is left out of the fit and rated 0 without an interval.
 std::vector<Rating> BradleyTerryRatings(const PairwiseResults &results, double priorDraws = 1.0);
 
 } // namespace formicor::tournament

@@ -135,8 +135,14 @@ TournamentSummary Summarise(const std::vector<Colony> &colonies,
 std::vector<int> ByRating(const TournamentSummary &summary) {
     std::vector<int> order(summary.colonies.size());
     std::iota(order.begin(), order.end(), 0);
+    // A colony without a finished match has no rating: it goes last.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return summary.colonies[a].rating.elo > summary.colonies[b].rating.elo;
+        const ColonySummary &first = summary.colonies[a];
+        const ColonySummary &second = summary.colonies[b];
+        if ((first.matches > 0) != (second.matches > 0)) {
+            return first.matches > 0;
+        }
+        return first.rating.elo > second.rating.elo;
     });
     return order;
 }

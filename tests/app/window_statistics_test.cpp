@@ -27,7 +27,13 @@
 #include <QValueAxis>
 
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace formicor::test {
 namespace {
@@ -224,6 +230,90 @@ TEST(StatisticsLookTest, LightPlotsTitledAxesAndTwelveTellableLines) {
             SCOPED_TRACE("teams " + std::to_string(a) + " and " + std::to_string(b));
             EXPECT_TRUE(ColorDistance(first.color(), second.color()) >= 200 ||
                         first.style() != second.style());
+        }
+    }
+}
+
+// The match processes this test process started, by their ids.
+std::vector<pid_t> MatchProcesses() {
+    std::vector<pid_t> found;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        std::getline(file, stat);
+        const size_t open = stat.find('(');
+        const size_t close = stat.rfind(')');
+        long parent = 0;
+        char state = 0;
+        if (open != std::string::npos && close != std::string::npos &&
+            stat.substr(open + 1, close - open - 1) == "formicor-match" &&
+            std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &parent) == 2 &&
+            parent == getpid() && state != 'Z') {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    return found;
+}
+
+// With 12 colonies the last team's colour is random at every drawing. When
+// the match process ends, the next frame goes on in a fresh one from the
+// arena on display, random source and all; drawing takes its colours from a
+// source of its own, so the contest stays the runner's for the same seed
+// however often the field was drawn before it went on (the window draws it
+// with every frame; the test draws it more).
+TEST_F(StatisticsTest, TwelveColoniesGiveTheRunnersTotalsHoweverOftenTheFieldIsDrawn) {
+    constexpr int kFrames = 100;
+    constexpr int kEndedAt = 50;
+    constexpr uint64_t kSeed = 5;
+    std::vector<std::string> files;
+    for (int round = 0; round < 3; ++round) {
+        const std::vector<std::string> samples = SamplePaths();
+        files.insert(files.end(), samples.begin(), samples.end());
+    }
+    QStringList arguments = {"--json",
+                             "--seed",
+                             QString::number(kSeed),
+                             "--frames",
+                             QString::number(kFrames),
+                             "--every",
+                             QString::number(kFrames)};
+    for (const std::string &path : files) {
+        arguments << QString::fromStdString(path);
+    }
+    const nlohmann::json colonies = RunnerStandings(arguments)[kFrames];
+    ASSERT_EQ(colonies.size(), 12U);
+    OpenWindow();
+    ActivateWindow();
+    ClickCheckBox(*window->chkPause);
+    for (const int drawings : {0, 5}) {
+        SCOPED_TRACE(::testing::Message() << drawings << " drawings more");
+        window->StartContest(kSeed, files);
+        while (window->CurrentArena().StepCount < kEndedAt) {
+            window->btnStepClick();
+        }
+        const std::vector<pid_t> matches = MatchProcesses();
+        ASSERT_EQ(matches.size(), 1U);
+        kill(matches[0], SIGKILL);
+        int status = 0;
+        waitpid(matches[0], &status, 0);
+        const size_t shown = boxes.Shown.size();
+        window->btnStepClick();
+        ASSERT_EQ(boxes.Shown.size(), shown + 1) << "the end of the match process";
+        ASSERT_EQ(window->CurrentArena().StepCount, kEndedAt);
+        for (int drawing = 0; drawing < drawings; ++drawing) {
+            window->pbxFieldPaint();
+        }
+        while (window->CurrentArena().StepCount < kFrames) {
+            window->btnStepClick();
+        }
+        const TColonyTotals &totals = window->History().Samples().back().Totals;
+        for (size_t team = 0; team < colonies.size(); ++team) {
+            EXPECT_EQ(totals[team].Count, colonies[team]["count"].get<int32_t>()) << team;
+            EXPECT_EQ(totals[team].EnergySum, colonies[team]["energy"].get<int32_t>()) << team;
         }
     }
 }

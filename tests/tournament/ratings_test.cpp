@@ -90,6 +90,36 @@ TEST(RatingsTest, MoreGamesNarrowTheInterval) {
     EXPECT_GT(b[1].elo, b[2].elo);
 }
 
+// A colony that met nobody (all its matches failed) changes nothing of the
+// others' ratings, wherever it stands in the list, and has no interval.
+TEST(RatingsTest, AColonyThatMetNobodyLeavesTheOthersAsTheyAre) {
+    PairwiseResults three(3);
+    for (const double score : {1.0, 1.0, 0.0, 0.5}) {
+        three.Add(0, 1, score);
+        three.Add(1, 2, score);
+    }
+    three.Add(2, 0, 1.0);
+    const auto alone = BradleyTerryRatings(three);
+    for (int idle = 0; idle < 4; ++idle) {
+        PairwiseResults four(4);
+        const auto index = [idle](int k) { return k < idle ? k : k + 1; };
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                four.score[index(i)][index(j)] = three.score[i][j];
+                four.games[index(i)][index(j)] = three.games[i][j];
+            }
+        }
+        const auto ratings = BradleyTerryRatings(four);
+        EXPECT_EQ(ratings[idle].elo, 0.0) << idle;
+        EXPECT_EQ(ratings[idle].margin95, 0.0) << idle;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(ratings[index(i)].elo, alone[i].elo, 1e-9) << idle << " " << i;
+            EXPECT_NEAR(ratings[index(i)].margin95, alone[i].margin95, 1e-9) << idle << " " << i;
+            EXPECT_GT(ratings[index(i)].margin95, 0.0);
+        }
+    }
+}
+
 } // namespace
 
 } // namespace formicor::test

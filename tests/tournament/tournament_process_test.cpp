@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace formicor::test {
@@ -415,6 +416,66 @@ TEST(TournamentProcessTest, TheSlurmArrayScriptKeepsFailuresAndImportRecordsThem
     EXPECT_TRUE(Contains(retried.out, "2 matches finished, 0 failed")) << retried.out;
 }
 
+// The A/B test's lines: from its colonies to its pair counts.
+std::string AbVerdict(const std::string &out) {
+    const size_t start = out.find("BASE ");
+    const size_t pairs = out.find("\nPairs ", start);
+    const size_t end = out.find('\n', pairs + 1);
+    return start == std::string::npos || end == std::string::npos ? ""
+                                                                  : out.substr(start, end - start);
+}
+
+// An A/B test planned and played as a Slurm array of the script's tasks (two
+// at once, through GNU parallel) decides as ab does on the same seeds: the
+// same verdict, LLR and counts. A NEW whose matches fail loses those pairs
+// there too, as the script's closing lines make the imported matches failed.
+TEST(TournamentProcessTest, APlannedAbTestImportedDecidesAsAbDoes) {
+    struct Case {
+        std::string base;
+        std::string candidate;
+        std::vector<std::string> rule;
+        std::string verdict;
+    };
+    for (const Case &c :
+         {Case{"idle", "frame_forager", {}, "H1 accepted"},
+          Case{"frame_forager", "fault_kill", {"--no-disqualify"}, "H0 accepted"}}) {
+        TemporaryFolder folder;
+        auto command = [&](const std::string &what, const std::string &db) {
+            std::vector<std::string> words{what,     "--frames", "20",   "--max-pairs", "10",
+                                           "--elo1", "150",      "--db", folder / db};
+            words.insert(words.end(), c.rule.begin(), c.rule.end());
+            words.insert(words.end(), {TestColony(c.base), TestColony(c.candidate)});
+            return words;
+        };
+        const auto direct = RunTournamentTool(command("ab", "ab.sqlite"));
+        ASSERT_EQ(direct.exitStatus, 0) << direct.err;
+        std::vector<std::string> plan = command("plan", "plan.sqlite");
+        plan.insert(plan.begin() + 1, "--ab");
+        const auto planned = RunTournamentTool(plan);
+        ASSERT_EQ(planned.exitStatus, 0) << planned.err;
+        EXPECT_EQ(std::count(planned.out.begin(), planned.out.end(), '\n'), 20);
+        WriteText(folder / "matches.txt", planned.out);
+        RunProgram({"/bin/sh", "-c",
+                    std::string(FORMICOR_PARALLEL) +
+                        " --will-cite -j 2 SLURM_ARRAY_TASK_ID={} /bin/sh " +
+                        FORMICOR_SLURM_SCRIPT + " '" + folder / "matches.txt" + "' '" +
+                        folder / "results" + "' ::: $(seq 1 20)"});
+        std::vector<std::string> import{"import", "--db", folder / "plan.sqlite"};
+        for (int task = 1; task <= 20; ++task) {
+            import.push_back(folder / ("results/" + std::to_string(task) + ".jsonl"));
+        }
+        const auto imported = RunTournamentTool(import);
+        ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+        EXPECT_TRUE(Contains(imported.err, "20 matches imported")) << imported.err;
+        EXPECT_TRUE(Contains(direct.out, "Verdict: " + c.verdict)) << direct.out;
+        EXPECT_FALSE(AbVerdict(direct.out).empty());
+        EXPECT_EQ(AbVerdict(imported.out), AbVerdict(direct.out));
+        EXPECT_FALSE(Contains(imported.out, "left out for failed matches")) << imported.out;
+        const auto report = RunTournamentTool({"report", "--db", folder / "plan.sqlite"});
+        EXPECT_EQ(AbVerdict(report.out), AbVerdict(direct.out));
+    }
+}
+
 // A failure that a colony causes fails again when retried.
 TEST(TournamentProcessTest, ARetriedFaultFailsAgain) {
     TemporaryFolder folder;
@@ -516,6 +577,10 @@ TEST(TournamentProcessTest, BadInputGetsAClearMessage) {
              Case{{"ab", "--beta", "0", TestColony("idle"), TestColony("idle")},
                   2,
                   "--alpha and --beta must be above 0 and below 0.5"},
+             Case{{"plan", "--ab", TestColony("idle"), TestColony("idle"), TestColony("idle")},
+                  2,
+                  "plan --ab takes two colonies"},
+             Case{{"plan", "--elo1", "20", TestColony("idle"), TestColony("idle")}, 2, "--ab"},
          }) {
         const auto result = RunTournamentTool(c.arguments);
         EXPECT_EQ(result.exitStatus, c.status) << c.arguments[0] << " " << result.err;

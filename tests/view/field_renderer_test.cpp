@@ -163,7 +163,7 @@ TEST_F(FieldRendererTest, RandomColoursAreReadBackFromThePicture) {
     PlaceAnt(arena, antCell, 11, 100, 1); // the right-hand mark covers the read-back pixel
     AddEgg(arena, eggCell, 11, 6);
     SetScent(eggCell, 'Z');
-    RandomSource draws = arena.Rng;
+    RandomSource draws = arena.ColorRng;
     for (int drawing = 0; drawing < 3; ++drawing) {
         SCOPED_TRACE(::testing::Message() << "drawing " << drawing);
         // The ant pass comes first, then the eggs: three draws each.

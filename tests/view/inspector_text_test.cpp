@@ -152,7 +152,7 @@ TEST_F(InspectorTextTest, RandomTeamColourIsTheColourOfThisCall) {
     const TCell cell{9, 9};
     PlaceAnt(arena, cell, 11, 100, 0);
     AddEgg(arena, cell, 11, 3);
-    RandomSource draws = arena.Rng;
+    RandomSource draws = arena.ColorRng;
     const TColor ant = ScaleColor(0, 0, 0, 255, draws);
     const TColor egg = ScaleColor(0, 0, 0, 191, draws);
     const TextLines lines = Inspect(cell);

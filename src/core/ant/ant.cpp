@@ -19,7 +19,7 @@ TAnt::TAnt(Arena &arena, int32_t energy, TeamId team) : TTeamTile(arena, energy,
 
 TColor TAnt::GetColor() {
     const TeamColor &color = TeamColors[Team];
-    return ScaleColor(color.Red, color.Green, color.Blue, 255, arena_.Rng);
+    return ScaleColor(color.Red, color.Green, color.Blue, 255, arena_.ColorRng);
 }
 
 void TAnt::Step(const TCell &cell) {

@@ -43,6 +43,11 @@ class Arena {
     TEggList EggList;
     EventLog Log;
     RandomSource Rng;
+    // The random colours of drawing (a team whose table colour is black
+    // gets a fresh one at every GetColor). A source of their own, kept out
+    // of snapshots and replays, so that drawing the field never moves the
+    // contest's sequence: a picture must not change the match.
+    RandomSource ColorRng;
     // Per team, counted by the creatures as events happen; emptied by every
     // arena generation.
     TColonyStatistics Statistics{};

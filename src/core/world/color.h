@@ -30,7 +30,8 @@ constexpr TColor InverseColor(TColor color) {
 
 // Scales each channel by intensity / 255, rounded. (0, 0, 0) stands for a
 // fresh random colour: three draws Random(255), red, green, blue, even when
-// the intensity is 0. Callers keep channels and intensity within 0..255.
+// the intensity is 0. Callers keep channels and intensity within 0..255 and
+// pass the arena's colour source, never the contest's.
 TColor ScaleColor(int32_t red, int32_t green, int32_t blue, int32_t intensity,
                   RandomSource &random);
 

@@ -24,7 +24,7 @@ TColor TEgg::GetColor() {
     const int32_t ripeness = RoundHalfEven(static_cast<int64_t>(Value) * 255, 12);
     const int32_t intensity = std::clamp(255 - ripeness, 0, 255);
     const TeamColor &color = TeamColors[Team];
-    return ScaleColor(color.Red, color.Green, color.Blue, intensity, arena_.Rng);
+    return ScaleColor(color.Red, color.Green, color.Blue, intensity, arena_.ColorRng);
 }
 
 void TEgg::Step(const TCell &) {

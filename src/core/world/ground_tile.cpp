@@ -28,7 +28,7 @@ void TGroundTile::FollowIn(TCellSense *entry) {
 
 TColor TGroundTile::ShadeOf(int32_t red, int32_t green, int32_t blue) {
     const int32_t intensity = RoundHalfEven(static_cast<int64_t>(Value) * 255, kMaxGroundAmount);
-    return ScaleColor(red, green, blue, intensity, arena_.Rng);
+    return ScaleColor(red, green, blue, intensity, arena_.ColorRng);
 }
 
 } // namespace formicor

@@ -27,14 +27,21 @@ TEST(TeamColour, EveryTeamShowsItsOwnColourAtFullIntensity) {
     }
 }
 
-TEST(TeamColour, LastTeamDrawsARandomColourFromTheArenasSource) {
+// Drawing never moves the contest's sequence: the random colour comes from
+// the arena's colour source.
+TEST(TeamColour, LastTeamDrawsARandomColourFromTheColourSourceOnly) {
     Arena arena(5);
     TAnt ant(arena, 100, kTeamCount - 1);
+    TEgg egg(arena, 100, kTeamCount - 1, kCell);
+    egg.Value = 6;
+    const uint64_t contest = arena.Rng.State();
     for (int call = 0; call < 3; ++call) {
-        RandomSource twin = arena.Rng;
+        RandomSource twin = arena.ColorRng;
         EXPECT_EQ(ant.GetColor(), ScaleColor(0, 0, 0, 255, twin)) << "call " << call;
-        EXPECT_EQ(arena.Rng.Next(), twin.Next()) << "call " << call;
+        EXPECT_EQ(egg.GetColor(), ScaleColor(0, 0, 0, 127, twin)) << "call " << call;
+        EXPECT_EQ(arena.ColorRng.Next(), twin.Next()) << "call " << call;
     }
+    EXPECT_EQ(arena.Rng.State(), contest);
 }
 
 // An egg fades in as it ripens: intensity 255 - round(Value x 255 / 12),
