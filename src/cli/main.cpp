@@ -4,6 +4,7 @@
 #include "progress_line.h"
 #include "replay/byte_stream.h"
 #include "replay/sha256.h"
+#include "replay_page/replay_page.h"
 #include "replay_playback.h"
 #include "run_loop.h"
 #include "run_options.h"
@@ -51,6 +52,10 @@ Options:
   --replay FILE
                print the contest recorded in FILE as its run printed it with
                the same --log, --json and --every; loads no plug-in
+  --html OUT   with --replay FILE: write OUT, one HTML file that plays the
+               recorded contest in a web browser (the field, a timeline, the
+               scoreboard; OUT#frame=K opens frame K), instead of printing it;
+               it needs no network and no other file
   --from FILE --at K
                go on from frame K of the replay FILE with the plug-in files
                given (the recorded ones or new versions) in slots 0, 1, 2 ...
@@ -210,7 +215,8 @@ In the text output and on standard error, control characters in names and log
 texts are shown escaped (\n, \t, \\, \x1b, \u009b); JSON escapes them itself.
 
 Exit status: 0 after a run (also with failed loads or plug-in faults), 1 when
-the recording or the results could not be written (a full disk, say), 2 for a
+the recording, the results or the --html page could not be written (a full
+disk, say; a page is written whole or not at all), 2 for a
 bad command line, a plug-in file whose SHA-256 is not the one --sha256
 expects, with --strict a file that failed to load, with
 --require-sandbox a layer of the sandbox that could not be set up, or a replay
@@ -289,6 +295,10 @@ int main(int argc, char **argv) {
         if (replayFile) {
             reader.emplace(formicor::replay::ReplayReader::Open(*replayFile));
         }
+        if (options.replay && options.html) {
+            formicor::page::WriteReplayPage(*reader, *options.html);
+            return 0;
+        }
         if (options.replay) {
             const auto output = options.json ? MakeJsonOutput(results)
                                              : MakeTextOutput(results, reader->LastFrame());
@@ -303,6 +313,10 @@ int main(int argc, char **argv) {
     } catch (const formicor::FormatError &error) {
         std::fflush(results);
         return ReplayError(*replayFile, error.what());
+    } catch (const std::runtime_error &error) {
+        // Only the page is written in this block without a FormatError.
+        std::fprintf(stderr, "formicor-run: the page was not written: %s\n", error.what());
+        return kWriteFailed;
     }
     if (forkFrame != nullptr && run.frames <= *options.at) {
         std::fprintf(stderr, "formicor-run: --frames %d is not after --at %d\n", run.frames,
