@@ -55,7 +55,8 @@ Options:
   --html OUT   with --replay FILE: write OUT, one HTML file that plays the
                recorded contest in a web browser (the field, a timeline, the
                scoreboard; OUT#frame=K opens frame K), instead of printing it;
-               it needs no network and no other file
+               it needs no network and no other file. With --record FILE: write
+               the page of the recording once the run is over
   --from FILE --at K
                go on from frame K of the replay FILE with the plug-in files
                given (the recorded ones or new versions) in slots 0, 1, 2 ...
@@ -256,6 +257,19 @@ std::string ChangedFiles(const formicor::cli::RunOptions &options) {
     return changed;
 }
 
+// The page of the replay the run recorded; false, with a message, when it
+// could not be written.
+bool WriteRecordedPage(const std::string &replay, const std::string &page) {
+    try {
+        formicor::replay::ReplayReader reader = formicor::replay::ReplayReader::Open(replay);
+        formicor::page::WriteReplayPage(reader, page);
+        return true;
+    } catch (const std::runtime_error &error) {
+        std::fprintf(stderr, "formicor-run: the page was not written: %s\n", error.what());
+        return false;
+    }
+}
+
 int ReplayError(const std::string &file, const std::string &problem) {
     std::fprintf(stderr, "formicor-run: %s: %s\n", file.c_str(), problem.c_str());
     return kUsageError;
@@ -341,6 +355,10 @@ int main(int argc, char **argv) {
     }
     const RunSummary summary = printer.Finish();
     PrintSummary(summary);
+    // A run that played no frame recorded no contest to show.
+    const bool played = summary.end != RunEnd::LoadFailed && summary.end != RunEnd::SandboxRefused;
+    const bool pageWritten = !options.html || !played || !summary.recordError.empty() ||
+                             WriteRecordedPage(*options.record, *options.html);
     switch (summary.end) {
     case RunEnd::LoadFailed:
     case RunEnd::SandboxRefused:
@@ -350,6 +368,8 @@ int main(int argc, char **argv) {
     case RunEnd::MatchEnded:
         return kMatchEnded;
     default:
-        return summary.recordError.empty() && summary.outputError.empty() ? 0 : kWriteFailed;
+        return summary.recordError.empty() && summary.outputError.empty() && pageWritten
+                   ? 0
+                   : kWriteFailed;
     }
 }

@@ -76,8 +76,8 @@ std::string CheckReplayOptions(const RunOptions &options) {
             return "--html writes a page instead of the printed output; leave out --log, "
                    "--json and --every";
         }
-    } else if (options.html) {
-        return "--html needs --replay FILE";
+    } else if (options.html && !options.record) {
+        return "--html needs --replay FILE or --record FILE";
     } else if (options.from.has_value() != options.at.has_value()) {
         return "--from and --at go together";
     } else if (options.from && options.seed) {

@@ -99,10 +99,11 @@ TEST_P(RunnerPageTest, ChromiumShowsTheStandingsOfTheFrameInTheAddress) {
     TemporaryFolder folder;
     const std::string replay = folder / "contest.replay";
     const std::string page = folder / "contest.html";
-    std::vector<std::string> arguments = {
-        "--seed",  std::to_string(contest.seed),       "--frames", std::to_string(contest.frames),
-        "--every", std::to_string(contest.shownFrame), "--json",   "--record",
-        replay};
+    const std::string recordedPage = folder / "recorded.html";
+    std::vector<std::string> arguments = {"--seed", std::to_string(contest.seed), "--frames",
+                                          std::to_string(contest.frames)};
+    arguments.insert(arguments.end(), {"--every", std::to_string(contest.shownFrame), "--json"});
+    arguments.insert(arguments.end(), {"--record", replay, "--html", recordedPage});
     for (const std::string &colony : SampleColonies(contest.sampleSets)) {
         arguments.push_back(colony);
     }
@@ -115,6 +116,8 @@ TEST_P(RunnerPageTest, ChromiumShowsTheStandingsOfTheFrameInTheAddress) {
     ASSERT_EQ(written.exitStatus, 0) << written.err;
     EXPECT_EQ(written.out, "");
     EXPECT_LT(fs::file_size(page), kLargestPage);
+    // The page written at the end of the recorded run is the same page.
+    EXPECT_TRUE(ReadText(recordedPage) == ReadText(page)) << "the pages differ";
 
     // Everything is inside: no address, no file or script fetched.
     const std::string html = ReadText(page);
@@ -201,10 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "--html writes a page instead of the printed output"}),
     [](const testing::TestParamInfo<BadPageCase> &info) { return std::string(info.param.name); });
 
-TEST(RunnerPageOptionTest, HtmlNeedsAReplay) {
+TEST(RunnerPageOptionTest, HtmlNeedsAReplayOrARecording) {
     const RunnerResult run = RunRunner({"--html", "page.html", SampleColony("raider")});
     EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_TRUE(Contains(run.err, "--html needs --replay FILE")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "--html needs --replay FILE or --record FILE")) << run.err;
 }
 
 } // namespace
