@@ -4,7 +4,7 @@
 set -e
 PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev qt6-charts-dev libzstd-dev g++-multilib xvfb xauth imagemagick clang clang-format-14 cargo rustc fpc \
-libclang-rt-14-dev libseccomp-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev parallel chromium ninja-build ccache"
+libclang-rt-14-dev libseccomp-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev parallel chromium zlib1g-dev ninja-build ccache"
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
