@@ -645,8 +645,8 @@ async function play() {
     return found ? Number(found[1]) : contest.first;
   }
   window.addEventListener('hashchange', () => {
-    setPlaying(false);
     seek(frameInAddress() - contest.first);
+    setPlaying(false);
   });
 
   drawMarks();

@@ -21,6 +21,16 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned kChromiumSeconds = 120;
+
+#if defined(FORMICOR_SANITIZED)
+// The checked build plays a tenth of the frames, with no call time limit, so
+// that its slower colonies finish within the runner's minute.
+constexpr int kFrameScale = 10;
+const std::vector<std::string> kSlowColonies = {"--call-timeout", "0"};
+#else
+constexpr int kFrameScale = 1;
+const std::vector<std::string> kSlowColonies = {};
+#endif
 constexpr uintmax_t kLargestPage = 5'000'000;
 
 std::string SampleColony(const std::string &name) {
@@ -96,20 +106,22 @@ class RunnerPageTest : public testing::TestWithParam<PageCase> {};
 
 TEST_P(RunnerPageTest, ChromiumShowsTheStandingsOfTheFrameInTheAddress) {
     const PageCase &contest = GetParam();
+    const int shownFrame = contest.shownFrame / kFrameScale;
     TemporaryFolder folder;
     const std::string replay = folder / "contest.replay";
     const std::string page = folder / "contest.html";
     const std::string recordedPage = folder / "recorded.html";
     std::vector<std::string> arguments = {"--seed", std::to_string(contest.seed), "--frames",
-                                          std::to_string(contest.frames)};
-    arguments.insert(arguments.end(), {"--every", std::to_string(contest.shownFrame), "--json"});
+                                          std::to_string(contest.frames / kFrameScale)};
+    arguments.insert(arguments.end(), {"--every", std::to_string(shownFrame), "--json"});
+    arguments.insert(arguments.end(), kSlowColonies.begin(), kSlowColonies.end());
     arguments.insert(arguments.end(), {"--record", replay, "--html", recordedPage});
     for (const std::string &colony : SampleColonies(contest.sampleSets)) {
         arguments.push_back(colony);
     }
     const RunnerResult live = RunRunner(arguments);
     ASSERT_EQ(live.exitStatus, 0) << live.err;
-    const nlohmann::json standings = StandingsAt(live.out, contest.shownFrame);
+    const nlohmann::json standings = StandingsAt(live.out, shownFrame);
     ASSERT_EQ(standings.size(), static_cast<size_t>(4 * contest.sampleSets));
 
     const RunnerResult written = RunRunner({"--replay", replay, "--html", page});
@@ -126,10 +138,9 @@ TEST_P(RunnerPageTest, ChromiumShowsTheStandingsOfTheFrameInTheAddress) {
         EXPECT_EQ(html.find(outside), std::string::npos) << outside;
     }
 
-    const RunnerResult dom =
-        PageAfterScript(folder, page, "#frame=" + std::to_string(contest.shownFrame));
+    const RunnerResult dom = PageAfterScript(folder, page, "#frame=" + std::to_string(shownFrame));
     ASSERT_EQ(dom.exitStatus, 0) << dom.err;
-    EXPECT_TRUE(Contains(dom.out, "data-frame=\"" + std::to_string(contest.shownFrame) + "\""))
+    EXPECT_TRUE(Contains(dom.out, "data-frame=\"" + std::to_string(shownFrame) + "\""))
         << dom.out.substr(0, 600);
     EXPECT_TRUE(Contains(dom.out, "<div id=\"failure\" hidden=\"\"></div>"));
     EXPECT_EQ(ScoreboardRows(dom.out), standings);
