@@ -125,7 +125,6 @@ std::vector<uint8_t> EncodePageFrames(replay::ReplayReader &reader) {
     const SlotIdentities &slots = reader.Header().Slots;
     ByteWriter out;
     FieldCells field;
-    field.Scents.fill(0);
     AntTracks tracks;
     TColonyTotals totals{};
     TColonyStatistics statistics{};
@@ -144,10 +143,11 @@ std::vector<uint8_t> EncodePageFrames(replay::ReplayReader &reader) {
             out.Varint(ZigZag(totals[team].EnergySum, total.EnergySum));
             const ColonyStatistics &was = statistics[team];
             const ColonyStatistics &is = shown.Info.Statistics[team];
-            for (const auto field : {&ColonyStatistics::AntsBorn, &ColonyStatistics::EggsLost,
-                                     &ColonyStatistics::Starved, &ColonyStatistics::Killed,
-                                     &ColonyStatistics::FightsWon, &ColonyStatistics::FightsLost}) {
-                out.Varint(ZigZag(was.*field, is.*field));
+            for (const auto counter :
+                 {&ColonyStatistics::AntsBorn, &ColonyStatistics::EggsLost,
+                  &ColonyStatistics::Starved, &ColonyStatistics::Killed,
+                  &ColonyStatistics::FightsWon, &ColonyStatistics::FightsLost}) {
+                out.Varint(ZigZag(was.*counter, is.*counter));
             }
         }
         totals = shownTotals;
