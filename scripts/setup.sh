@@ -4,7 +4,7 @@
 set -e
 PACKAGES="build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 qt6-base-dev qt6-charts-dev libzstd-dev g++-multilib xvfb xauth imagemagick clang clang-format-14 cargo rustc fpc \
-python3-dev libclang-rt-14-dev libseccomp-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev parallel chromium ninja-build ccache \
+python3-dev libclang-rt-14-dev libseccomp-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev parallel chromium zlib1g-dev ninja-build ccache \
 slurm-wlm munge"
 missing=""
 for p in $PACKAGES; do

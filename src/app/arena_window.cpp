@@ -166,9 +166,6 @@ void TfrmArena::StartContest(std::optional<uint64_t> seed, const std::vector<std
 }
 
 void TfrmArena::ShowStatistics() {
-    if (contest_->ViewerMode()) {
-        return;
-    }
     if (statistics_ == nullptr) {
         statistics_ = new StatisticsWindow(contest_->History(), this);
         const QRect frame = frameGeometry();

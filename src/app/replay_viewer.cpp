@@ -1,6 +1,7 @@
 #include "replay_viewer.h"
 
 #include "arena_window.h"
+#include "contest/contest_controller.h"
 #include "core/world/arena.h"
 #include "core/world/wrapping_int.h"
 #include "message_boxes.h"
@@ -78,6 +79,7 @@ ReplayViewer::ReplayViewer(TfrmArena &window, replay::ReplayReader reader)
     events_.erase(std::unique(events_.begin(), events_.end()), events_.end());
     CreateComponents();
     window_.EnterViewerMode(this);
+    window_.Contest().ShowRecordedHistory(reader_);
     ShowFrame(reader_.FirstFrame());
 }
 

@@ -12,8 +12,8 @@ namespace formicor {
 
 WindowShortcuts::WindowShortcuts(TfrmArena &window) : QObject(&window), window_(window) {
     menu_ = new QMenu(&window);
-    liveActions_.push_back(
-        AddAction(QStringLiteral("Statistics"), {Qt::Key_F2}, &WindowShortcuts::ShowStatistics));
+    // The statistics window also shows a recorded contest's figures.
+    AddAction(QStringLiteral("Statistics"), {Qt::Key_F2}, &WindowShortcuts::ShowStatistics);
     menu_->addSeparator();
     liveActions_.push_back(AddAction(
         QStringLiteral("Faster"), {Qt::Key_Plus, Qt::Key_Equal, Qt::KeypadModifier | Qt::Key_Plus},

@@ -4,6 +4,7 @@
 #include "progress_line.h"
 #include "replay/byte_stream.h"
 #include "replay/sha256.h"
+#include "replay_page/replay_page.h"
 #include "replay_playback.h"
 #include "run_loop.h"
 #include "run_options.h"
@@ -51,6 +52,11 @@ Options:
   --replay FILE
                print the contest recorded in FILE as its run printed it with
                the same --log, --json and --every; loads no plug-in
+  --html OUT   with --replay FILE: write OUT, one HTML file that plays the
+               recorded contest in a web browser (the field, a timeline, the
+               scoreboard; OUT#frame=K opens frame K), instead of printing it;
+               it needs no network and no other file. With --record FILE: write
+               the page of the recording once the run is over
   --from FILE --at K
                go on from frame K of the replay FILE with the plug-in files
                given (the recorded ones or new versions) in slots 0, 1, 2 ...
@@ -212,7 +218,8 @@ In the text output and on standard error, control characters in names and log
 texts are shown escaped (\n, \t, \\, \x1b, \u009b); JSON escapes them itself.
 
 Exit status: 0 after a run (also with failed loads or plug-in faults), 1 when
-the recording or the results could not be written (a full disk, say), 2 for a
+the recording, the results or the --html page could not be written (a full
+disk, say; a page is written whole or not at all), 2 for a
 bad command line, a plug-in file whose SHA-256 is not the one --sha256
 expects, with --strict a file that failed to load, with
 --require-sandbox a layer of the sandbox that could not be set up, or a replay
@@ -250,6 +257,19 @@ std::string ChangedFiles(const formicor::cli::RunOptions &options) {
         }
     }
     return changed;
+}
+
+// The page of the replay the run recorded; false, with a message, when it
+// could not be written.
+bool WriteRecordedPage(const std::string &replay, const std::string &page) {
+    try {
+        formicor::replay::ReplayReader reader = formicor::replay::ReplayReader::Open(replay);
+        formicor::page::WriteReplayPage(reader, page);
+        return true;
+    } catch (const std::runtime_error &error) {
+        std::fprintf(stderr, "formicor-run: the page was not written: %s\n", error.what());
+        return false;
+    }
 }
 
 int ReplayError(const std::string &file, const std::string &problem) {
@@ -291,6 +311,10 @@ int main(int argc, char **argv) {
         if (replayFile) {
             reader.emplace(formicor::replay::ReplayReader::Open(*replayFile));
         }
+        if (options.replay && options.html) {
+            formicor::page::WriteReplayPage(*reader, *options.html);
+            return 0;
+        }
         if (options.replay) {
             const auto output = options.json ? MakeJsonOutput(results)
                                              : MakeTextOutput(results, reader->LastFrame());
@@ -305,6 +329,10 @@ int main(int argc, char **argv) {
     } catch (const formicor::FormatError &error) {
         std::fflush(results);
         return ReplayError(*replayFile, error.what());
+    } catch (const std::runtime_error &error) {
+        // Only the page is written in this block without a FormatError.
+        std::fprintf(stderr, "formicor-run: the page was not written: %s\n", error.what());
+        return kWriteFailed;
     }
     if (forkFrame != nullptr && run.frames <= *options.at) {
         std::fprintf(stderr, "formicor-run: --frames %d is not after --at %d\n", run.frames,
@@ -329,6 +357,10 @@ int main(int argc, char **argv) {
     }
     const RunSummary summary = printer.Finish();
     PrintSummary(summary);
+    // A run that played no frame recorded no contest to show.
+    const bool played = summary.end != RunEnd::LoadFailed && summary.end != RunEnd::SandboxRefused;
+    const bool pageWritten = !options.html || !played || !summary.recordError.empty() ||
+                             WriteRecordedPage(*options.record, *options.html);
     switch (summary.end) {
     case RunEnd::LoadFailed:
     case RunEnd::SandboxRefused:
@@ -338,6 +370,8 @@ int main(int argc, char **argv) {
     case RunEnd::MatchEnded:
         return kMatchEnded;
     default:
-        return summary.recordError.empty() && summary.outputError.empty() ? 0 : kWriteFailed;
+        return summary.recordError.empty() && summary.outputError.empty() && pageWritten
+                   ? 0
+                   : kWriteFailed;
     }
 }

@@ -72,6 +72,12 @@ std::string CheckReplayOptions(const RunOptions &options) {
             options.memoryLimitGiven) {
             return "--replay takes only --log, --json and --every beside its file";
         }
+        if (options.html && (options.log || options.json || options.every > 0)) {
+            return "--html writes a page instead of the printed output; leave out --log, "
+                   "--json and --every";
+        }
+    } else if (options.html && !options.record) {
+        return "--html needs --replay FILE or --record FILE";
     } else if (options.from.has_value() != options.at.has_value()) {
         return "--from and --at go together";
     } else if (options.from && options.seed) {
@@ -155,9 +161,11 @@ class Parser {
             options.framesGiven = true;
             Value(name, attached,
                   [&](std::string_view text) { return ParseCount(name, text, 1, options.frames); });
-        } else if (name == "--record" || name == "--replay" || name == "--from") {
+        } else if (name == "--record" || name == "--replay" || name == "--from" ||
+                   name == "--html") {
             std::optional<std::string> &file = name == "--record"   ? options.record
                                                : name == "--replay" ? options.replay
+                                               : name == "--html"   ? options.html
                                                                     : options.from;
             Value(name, attached,
                   [&](std::string_view text) { return ParseFile(name, text, file); });

@@ -52,6 +52,9 @@ struct RunOptions {
     // Replays: record to a file, print one back, or go on from a frame of one.
     std::optional<std::string> record;
     std::optional<std::string> replay;
+    // The page that plays a recorded contest in a browser: with --replay
+    // written instead of the printed output, with --record after the run.
+    std::optional<std::string> html;
     std::optional<std::string> from;
     std::optional<int32_t> at;
 };

@@ -12,6 +12,7 @@
 #include "replay/byte_stream.h"
 #include "replay/frame_record.h"
 #include "replay/replay_format.h"
+#include "replay/replay_reader.h"
 #include "replay/replay_writer.h"
 #include "view/contest_history.h"
 
@@ -457,6 +458,24 @@ void ContestController::EnterViewerMode() {
     DropMatch();
     recording_.reset();
     StopFrames();
+}
+
+void ContestController::ShowRecordedHistory(const replay::ReplayReader &reader) {
+    const replay::ReplayHeader &header = reader.Header();
+    std::vector<HistoryColony> colonies;
+    for (TeamId team = 0; team < kTeamCount; ++team) {
+        if (header.Slots[team].Loaded) {
+            colonies.push_back({team, header.Slots[team].Name});
+        }
+    }
+    history_->Reset(std::move(colonies));
+    reader.ForEachFrameInfo([&](const replay::FrameInfo &info) {
+        // The first record is the arena the frames started from, not the end
+        // of a frame.
+        if (info.Frame > reader.FirstFrame()) {
+            history_->Record(info.Frame, info.Totals, info.Statistics);
+        }
+    });
 }
 
 } // namespace formicor

@@ -28,6 +28,7 @@ class ContestLink;
 struct ContestCommand;
 
 namespace replay {
+class ReplayReader;
 class ReplayWriter;
 struct ReplayFrame;
 struct ReplayHeader;
@@ -124,6 +125,9 @@ class ContestController {
 
     // For a recorded contest: frames never run and nothing is recorded.
     void EnterViewerMode();
+    // The statistics history becomes the recorded contest's: every frame's
+    // totals and statistics as the replay holds them.
+    void ShowRecordedHistory(const replay::ReplayReader &reader);
 
   private:
     void StartFrames();

@@ -1,6 +1,7 @@
 #include "html_report.h"
 
 #include "match_score.h"
+#include "runner_command.h"
 #include "sandbox_summary.h"
 
 #include <algorithm>
@@ -286,8 +287,9 @@ std::string MatchTable(const ReportContent &content) {
             }
         }
         if (!match.replay.empty()) {
-            result +=
-                "<br><a class=\"replay\" href=\"file://" + Escape(match.replay) + "\">replay</a>";
+            result += "<br><a class=\"replay\" href=\"file://" + Escape(match.replay) +
+                      "\">replay</a> <a class=\"page\" href=\"file://" +
+                      Escape(ReplayPage(match.replay)) + "\">watch</a>";
         }
         const std::string lacked = LayersLacked(match);
         if (!lacked.empty()) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace formicor::tournament {
@@ -57,6 +58,8 @@ std::vector<std::string> RunnerArguments(const std::string &runner, const MatchS
     if (!replay.empty()) {
         arguments.push_back("--record");
         arguments.push_back(replay);
+        arguments.push_back("--html");
+        arguments.push_back(ReplayPage(replay));
     }
     // The runner pairs the k-th digest with the k-th file: all or none.
     const bool digests = std::all_of(lineup.begin(), lineup.end(),
@@ -87,6 +90,10 @@ std::string ReplayFile(const MatchSettings &settings, uint64_t seed,
         HexDigest(Sha256({reinterpret_cast<const uint8_t *>(identity.data()), identity.size()}));
     return settings.recordDir + "/seed-" + std::to_string(seed) + "-" + digest.substr(0, 12) +
            ".replay";
+}
+
+std::string ReplayPage(const std::string &replay) {
+    return std::filesystem::path(replay).replace_extension(".html").string();
 }
 
 std::string ShellLine(const std::vector<std::string> &arguments) {

@@ -15,9 +15,9 @@ namespace formicor::tournament {
 int32_t SampleInterval(int32_t frames);
 
 // The runner's command line for one match: JSON output, standings sampled
-// through the match, the SHA-256 each colony's file must have (where known),
-// so that the runner refuses a file changed since, and the colonies' files in
-// slot order.
+// through the match, the replay and its page when a folder is named for them, the SHA-256 each
+// colony's file must have (where known), so that the runner refuses a file changed since, and the
+// colonies' files in slot order.
 std::vector<std::string> RunnerArguments(const std::string &runner, const MatchSettings &settings,
                                          uint64_t seed, const std::vector<Colony> &lineup);
 
@@ -26,6 +26,10 @@ std::vector<std::string> RunnerArguments(const std::string &runner, const MatchS
 // one; empty without a folder.
 std::string ReplayFile(const MatchSettings &settings, uint64_t seed,
                        const std::vector<Colony> &lineup);
+
+// The page that plays a match's replay, beside it: the replay's name with
+// ".html" for ".replay".
+std::string ReplayPage(const std::string &replay);
 
 // The arguments as one line for a POSIX shell, each quoted where needed.
 std::string ShellLine(const std::vector<std::string> &arguments);

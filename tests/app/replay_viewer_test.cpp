@@ -7,6 +7,7 @@
 #include "app/field_view.h"
 #include "app/log_view.h"
 #include "app/replay_viewer.h"
+#include "app/statistics_window.h"
 #include "app/timeline_marks.h"
 #include "core/frame.h"
 #include "core/match.h"
@@ -15,18 +16,22 @@
 #include "replay/arena_recorder.h"
 #include "support/sample_colonies.h"
 #include "view/colony_panel_text.h"
+#include "view/contest_history.h"
 #include "view/field_renderer.h"
 #include "view/inspector_text.h"
 #include "view/picture.h"
 
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 
 namespace formicor::test {
@@ -42,6 +47,8 @@ struct Recording {
     std::map<int32_t, TextLines> panels;
     std::map<int32_t, std::vector<std::string>> logs;
     std::map<int32_t, int32_t> food;
+    // Every frame's figures.
+    std::map<int32_t, FrameSample> samples;
     int32_t idleDiedAt = 0;
 };
 
@@ -67,6 +74,7 @@ Recording RecordContest(const std::vector<int32_t> &kept) {
     for (int32_t frame = 1; frame <= kLastFrame; ++frame) {
         const FrameReport report = RunFrame(arena);
         recorder.Record(arena, report.Food, {report.ColonyTotals, arena.Statistics}, std::nullopt);
+        recording.samples[frame] = {frame, report.ColonyTotals, arena.Statistics};
         if (recording.idleDiedAt == 0 && report.ColonyTotals[2].Count == 0) {
             recording.idleDiedAt = frame;
         }
@@ -119,13 +127,13 @@ TEST_F(ReplayViewerTest, ViewerModeGrowsTheWindowAndStopsTheCommandsThatChangeTh
     EXPECT_EQ(window->size(), QSize(665, 512 + viewer->height()));
 }
 
-// The keys of the live frames and the live contest's statistics are off: the
-// timeline alone moves the recorded contest.
-TEST_F(ReplayViewerTest, ViewerModeTurnsOffTheLiveShortcutsAndTheStatistics) {
+// The keys of the live frames are off: the timeline alone moves the recorded
+// contest.
+TEST_F(ReplayViewerTest, ViewerModeTurnsOffTheLiveShortcuts) {
     OpenViewer();
     viewer->sldTimeline->setValue(37);
     const QString title = window->windowTitle();
-    for (Qt::Key key : {Qt::Key_Period, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_F2}) {
+    for (Qt::Key key : {Qt::Key_Period, Qt::Key_Plus, Qt::Key_Minus}) {
         QTest::keyClick(viewer->sldTimeline, key);
         SCOPED_TRACE(key);
         EXPECT_EQ(window->ViewedArena().StepCount, viewer->CurrentFrame());
@@ -135,10 +143,50 @@ TEST_F(ReplayViewerTest, ViewerModeTurnsOffTheLiveShortcutsAndTheStatistics) {
     QTest::keyClick(window->pbxField, Qt::Key_Space);
     EXPECT_FALSE(window->chkPause->isChecked());
     window->btnStepClick();
-    window->ShowStatistics();
-    EXPECT_EQ(window->Statistics(), nullptr);
     EXPECT_EQ(window->ViewedArena().StepCount, viewer->CurrentFrame());
     EXPECT_EQ(window->lblSteps->text(), QString("Steps: %1").arg(viewer->CurrentFrame()));
+}
+
+// F2 opens the statistics window over the recorded contest: every point of
+// its charts is the figure the recorded frame ended with, up to the last.
+TEST_F(ReplayViewerTest, StatisticsWindowChartsTheRecordedFigures) {
+    OpenViewer();
+    ActivateWindow();
+    viewer->sldTimeline->setValue(37);
+    QTest::keyClick(viewer->sldTimeline, Qt::Key_F2);
+    StatisticsWindow *statistics = window->Statistics();
+    ASSERT_NE(statistics, nullptr);
+    statistics->Refresh();
+    EXPECT_EQ(viewer->CurrentFrame(), 37);
+    struct Line {
+        QChart *chart;
+        std::function<int32_t(const FrameSample &, size_t)> figure;
+    };
+    const Line lines[] = {
+        {statistics->CountChart(),
+         [](const FrameSample &sample, size_t team) { return sample.Totals[team].Count; }},
+        {statistics->EnergyChart(),
+         [](const FrameSample &sample, size_t team) { return sample.Totals[team].EnergySum; }},
+        {statistics->StatisticChart(),
+         [](const FrameSample &sample, size_t team) { return sample.Statistics[team].AntsBorn; }}};
+    statistics->StatisticChoice()->setCurrentIndex(0);
+    statistics->Refresh();
+    for (const Line &line : lines) {
+        const QList<QAbstractSeries *> series = line.chart->series();
+        ASSERT_EQ(series.size(), 3);
+        for (int team = 0; team < 3; ++team) {
+            const QList<QPointF> points = static_cast<const QLineSeries *>(series[team])->points();
+            ASSERT_GT(points.size(), 100);
+            EXPECT_EQ(points.back().x(), kLastFrame);
+            for (const QPointF &point : points) {
+                const auto frame = static_cast<int32_t>(point.x());
+                ASSERT_EQ(recording_->samples.count(frame), 1u) << frame;
+                EXPECT_EQ(point.y(),
+                          line.figure(recording_->samples.at(frame), static_cast<size_t>(team)))
+                    << "team " << team << " at frame " << frame;
+            }
+        }
+    }
 }
 
 TEST_F(ReplayViewerTest, SeekingShowsTheRecordedFrameInEveryReadOut) {

@@ -34,6 +34,11 @@ RunnerResult RunRunner(const std::vector<std::string> &arguments,
                        const std::string &temporaryFolder) {
     std::vector<std::string> words = {FORMICOR_RUNNER};
     words.insert(words.end(), arguments.begin(), arguments.end());
+    return RunProgram(words, kRunnerSeconds, temporaryFolder);
+}
+
+RunnerResult RunProgram(std::vector<std::string> words, unsigned seconds,
+                        const std::string &temporaryFolder) {
     std::vector<char *> argv;
     for (std::string &word : words) {
         argv.push_back(word.data());
@@ -56,13 +61,13 @@ RunnerResult RunRunner(const std::vector<std::string> &arguments,
         if (!temporaryFolder.empty()) {
             setenv("TMPDIR", temporaryFolder.c_str(), 1);
         }
-        alarm(60);
+        alarm(seconds);
         execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) {
-        result.err = "could not start the runner";
+        result.err = "could not start " + words[0];
         return result;
     }
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

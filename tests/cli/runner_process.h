@@ -12,12 +12,19 @@ struct RunnerResult {
     std::string err;
 };
 
+constexpr unsigned kRunnerSeconds = 60;
+
 // Runs formicor-run with these arguments in the test colonies' folder, so
 // that bare file names name test colonies, and collects what it printed.
 // With a temporary folder, the runner takes it for the system's. A runner
 // still running after a minute is ended (SIGALRM).
 RunnerResult RunRunner(const std::vector<std::string> &arguments,
                        const std::string &temporaryFolder = {});
+
+// The same for any program (words[0], a path) with its arguments, ended
+// after the given seconds.
+RunnerResult RunProgram(std::vector<std::string> words, unsigned seconds,
+                        const std::string &temporaryFolder = {});
 
 // The lines of a text, without their line breaks.
 std::vector<std::string> Lines(const std::string &text);

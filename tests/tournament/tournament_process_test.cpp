@@ -276,8 +276,8 @@ TEST(TournamentProcessTest, MatchesStoppedWhenDecidedRankAsWholeOnes) {
 }
 
 // --record-dir: every match leaves a replay that plays back to its stored
-// result, and the report links it.
-TEST(TournamentProcessTest, EveryMatchIsRecordedAndTheReportLinksItsReplay) {
+// result and the replay's page beside it, and the report links both.
+TEST(TournamentProcessTest, EveryMatchIsRecordedAndTheReportLinksItsReplayAndPage) {
     TemporaryFolder folder;
     const auto result =
         RunTournamentTool({"run", "--frames", "20", "--seeds", "2", "--db", folder / "r.sqlite",
@@ -291,6 +291,13 @@ TEST(TournamentProcessTest, EveryMatchIsRecordedAndTheReportLinksItsReplay) {
     for (const auto &match : matches) {
         ASSERT_TRUE(std::filesystem::exists(match.replay)) << match.replay;
         EXPECT_TRUE(Contains(html, "file://" + match.replay)) << match.replay;
+        const std::string page =
+            std::filesystem::path(match.replay).replace_extension(".html").string();
+        EXPECT_TRUE(Contains(html, "file://" + page)) << page;
+        const auto again = RunProgram(
+            {FORMICOR_RUNNER, "--replay", match.replay, "--html", folder / "again.html"});
+        ASSERT_EQ(again.exitStatus, 0) << again.err;
+        EXPECT_TRUE(ReadText(page) == ReadText(folder / "again.html")) << page;
         const auto played = RunProgram({FORMICOR_RUNNER, "--replay", match.replay, "--json"});
         ASSERT_EQ(played.exitStatus, 0) << played.err;
         const std::string last = played.out.substr(played.out.rfind("{\"frame\": 20"));
