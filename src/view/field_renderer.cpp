@@ -83,6 +83,10 @@ void DrawScents(const Arena &arena, Picture &picture) {
 } // namespace
 
 void DrawField(Arena &arena, bool hideScents, Picture &picture) {
+    // The random colours start from the frame's number, so that a picture of
+    // a frame is the same however often the field was drawn before, on every
+    // platform.
+    arena.ColorRng.Seed(static_cast<uint32_t>(arena.StepCount));
     CoveredMask covered{};
     DrawAnts(arena, picture, covered);
     DrawEggs(arena, picture, covered);

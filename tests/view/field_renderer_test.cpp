@@ -163,10 +163,13 @@ TEST_F(FieldRendererTest, RandomColoursAreReadBackFromThePicture) {
     PlaceAnt(arena, antCell, 11, 100, 1); // the right-hand mark covers the read-back pixel
     AddEgg(arena, eggCell, 11, 6);
     SetScent(eggCell, 'Z');
-    RandomSource draws = arena.ColorRng;
     for (int drawing = 0; drawing < 3; ++drawing) {
         SCOPED_TRACE(::testing::Message() << "drawing " << drawing);
-        // The ant pass comes first, then the eggs: three draws each.
+        // Two drawings of frame 40, then one of frame 41: each drawing starts
+        // the random colours from its frame's number, and the ant pass comes
+        // first, then the eggs, three draws each.
+        arena.StepCount = 40 + drawing / 2;
+        RandomSource draws(static_cast<uint32_t>(arena.StepCount));
         const TColor ant = ScaleColor(0, 0, 0, 255, draws);
         const TColor egg = ScaleColor(0, 0, 0, 127, draws);
         Draw();

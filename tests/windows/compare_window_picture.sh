@@ -14,20 +14,46 @@ wine=("$@")
 out=$windows_build/tests/window-pictures
 mkdir -p "$out"
 
-# SEED FRAMES show|hide: a contest with ants of every heading, eggs and scent
-# letters, and the same with the scents hidden.
-cases=("7 150 show" "7 150 hide")
+# Twelve colonies: each sample three times, as copies under names of their
+# own (a colony list selects each file once), so that team 11, whose colour
+# is random, is drawn too.
+twelve=()
+for copy in 1 2 3; do
+    for name in "${names[@]}"; do
+        twelve+=("${name}_$copy")
+    done
+done
+mkdir -p "$out/twelve" "$windows_build/bin/twelve"
+for name in "${names[@]}"; do
+    for copy in 1 2 3; do
+        cp "$linux_build/bin/$name.so" "$out/twelve/${name}_$copy.so"
+        cp "$windows_build/bin/$name.dll" "$windows_build/bin/twelve/${name}_$copy.dll"
+    done
+done
+
+# SEED FRAMES show|hide four|twelve: a contest with ants of every heading,
+# eggs and scent letters, the same with the scents hidden, and twelve colonies.
+cases=("7 150 show four" "7 150 hide four" "5 100 show twelve")
 status=0
 for case in "${cases[@]}"; do
-    read -r seed frames scents <<<"$case"
-    label="seed$seed-frames$frames-$scents"
+    read -r seed frames scents line_up <<<"$case"
+    label="seed$seed-frames$frames-$scents-$line_up"
+    if [ "$line_up" = twelve ]; then
+        linux_folder=$out/twelve
+        windows_folder=twelve
+        colonies=("${twelve[@]}")
+    else
+        linux_folder=.
+        windows_folder=.
+        colonies=("${names[@]}")
+    fi
     (cd "$linux_build/bin" &&
-        "$linux_build/tests/formicor_field_picture" . "$seed" "$frames" "$scents" \
-            "$out/$label.linux.ppm" "${names[@]/%/.so}")
+        "$linux_build/tests/formicor_field_picture" "$linux_folder" "$seed" "$frames" "$scents" \
+            "$out/$label.linux.ppm" "${colonies[@]/%/.so}")
     # Windows programs get paths relative to their working folder.
     (cd "$windows_build/bin" &&
-        "${wine[@]}" ../tests/formicor_window_picture.exe . "$seed" "$frames" "$scents" field \
-            "../tests/window-pictures/$label.windows.ppm" "${names[@]/%/.dll}")
+        "${wine[@]}" ../tests/formicor_window_picture.exe "$windows_folder" "$seed" "$frames" \
+            "$scents" field "../tests/window-pictures/$label.windows.ppm" "${colonies[@]/%/.dll}")
     if cmp "$out/$label.linux.ppm" "$out/$label.windows.ppm"; then
         echo "$label: identical pixels"
     else
