@@ -3,10 +3,10 @@
 #include "arena_window.h"
 #include "contest/contest_controller.h"
 #include "core/world/arena.h"
-#include "core/world/wrapping_int.h"
 #include "message_boxes.h"
 #include "replay/arena_snapshot.h"
 #include "replay/byte_stream.h"
+#include "replay/starting_totals.h"
 #include "timeline_marks.h"
 #include "timeline_slider.h"
 
@@ -35,27 +35,6 @@ constexpr Speed kSpeeds[] = {{"1x", kFramePeriodMs},
                              {"5x", kFramePeriodMs / 5},
                              {"10x", kFramePeriodMs / 10},
                              {"Max", 0}};
-
-// The figures on display at the arena a contest started from, before any
-// frame completed: its ants and eggs as a frame would count them.
-TColonyTotals StartingTotals(const WorldState &world) {
-    TColonyTotals totals{};
-    for (const AntState &ant : world.Ants) {
-        totals[ant.Team].Count = WrapAdd(totals[ant.Team].Count, 1);
-        totals[ant.Team].EnergySum = WrapAdd(totals[ant.Team].EnergySum, ant.Energy);
-    }
-    for (const EggState &egg : world.Eggs) {
-        totals[egg.Team].Count = WrapAdd(totals[egg.Team].Count, 1);
-        totals[egg.Team].EnergySum = WrapAdd(totals[egg.Team].EnergySum, egg.Energy);
-    }
-    return totals;
-}
-
-bool AllZero(const TColonyTotals &totals) {
-    return std::all_of(totals.begin(), totals.end(), [](const ColonyTotal &total) {
-        return total.Count == 0 && total.EnergySum == 0;
-    });
-}
 
 template <typename Widget>
 Widget *Place(Widget *widget, const char *name, int left, int top, int width, int height) {
@@ -151,10 +130,9 @@ void ReplayViewer::ShowFrame(int32_t frame) {
     FrameReport report;
     report.StepCount = frame;
     report.Food = shown.Info.Food;
-    report.ColonyTotals = shown.Info.Totals;
-    if (frame == reader_.FirstFrame() && AllZero(report.ColonyTotals)) {
-        report.ColonyTotals = StartingTotals(shown.World);
-    }
+    report.ColonyTotals = frame == reader_.FirstFrame()
+                              ? replay::StartingTotals(shown.Info, shown.World)
+                              : shown.Info.Totals;
     window_.ShowRecordedFrame(shown.World, report, shownTeams_);
     ShowLogUpTo(frame);
     lblFrame->setText(QStringLiteral("Frame %1 of %2").arg(frame).arg(reader_.LastFrame()));

@@ -4,6 +4,7 @@
 #include "core/world/ground_tile.h"
 #include "core/world/wrapping_int.h"
 #include "replay/byte_stream.h"
+#include "replay/starting_totals.h"
 
 #include <algorithm>
 #include <array>
@@ -97,28 +98,6 @@ void WriteEggs(ByteWriter &out, const WorldState &world) {
     out.Raw(eggs.Bytes());
 }
 
-// The figures at the arena a contest started from, before any frame
-// completed, as the viewer shows them: its ants and eggs as a frame would
-// count them, when the recording holds none.
-TColonyTotals StartingTotals(const replay::FrameInfo &info, const WorldState &world) {
-    const bool counted =
-        std::any_of(info.Totals.begin(), info.Totals.end(),
-                    [](const ColonyTotal &t) { return t.Count != 0 || t.EnergySum != 0; });
-    if (counted) {
-        return info.Totals;
-    }
-    TColonyTotals totals{};
-    for (const AntState &ant : world.Ants) {
-        totals[ant.Team].Count = WrapAdd(totals[ant.Team].Count, 1);
-        totals[ant.Team].EnergySum = WrapAdd(totals[ant.Team].EnergySum, ant.Energy);
-    }
-    for (const EggState &egg : world.Eggs) {
-        totals[egg.Team].Count = WrapAdd(totals[egg.Team].Count, 1);
-        totals[egg.Team].EnergySum = WrapAdd(totals[egg.Team].EnergySum, egg.Energy);
-    }
-    return totals;
-}
-
 } // namespace
 
 std::vector<uint8_t> EncodePageFrames(replay::ReplayReader &reader) {
@@ -132,8 +111,9 @@ std::vector<uint8_t> EncodePageFrames(replay::ReplayReader &reader) {
         const replay::ReplayFrame &shown = reader.Seek(frame);
         const WorldState &world = shown.World;
         out.Varint(static_cast<uint32_t>(shown.Info.Food));
-        const TColonyTotals shownTotals =
-            frame == reader.FirstFrame() ? StartingTotals(shown.Info, world) : shown.Info.Totals;
+        const TColonyTotals shownTotals = frame == reader.FirstFrame()
+                                              ? replay::StartingTotals(shown.Info, world)
+                                              : shown.Info.Totals;
         for (size_t team = 0; team < slots.size(); ++team) {
             if (!slots[team].Loaded) {
                 continue;
