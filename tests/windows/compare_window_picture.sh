@@ -16,16 +16,13 @@ mkdir -p "$out"
 
 # Twelve colonies: each sample three times, as copies under names of their
 # own (a colony list selects each file once), so that team 11, whose colour
-# is random, is drawn too.
+# is random, is drawn too. The teams go in the order of the window's sorted
+# list.
 twelve=()
-for copy in 1 2 3; do
-    for name in "${names[@]}"; do
-        twelve+=("${name}_$copy")
-    done
-done
 mkdir -p "$out/twelve" "$windows_build/bin/twelve"
 for name in "${names[@]}"; do
     for copy in 1 2 3; do
+        twelve+=("${name}_$copy")
         cp "$linux_build/bin/$name.so" "$out/twelve/${name}_$copy.so"
         cp "$windows_build/bin/$name.dll" "$windows_build/bin/twelve/${name}_$copy.dll"
     done
