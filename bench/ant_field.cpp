@@ -4,6 +4,8 @@
 #include "core/world/arena.h"
 #include "core/world/arena_generation.h"
 
+#include <algorithm>
+
 #include <time.h>
 
 namespace formicor::bench {
@@ -30,6 +32,15 @@ double ThreadSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double AntFrameSeconds(Match &crowded, Match &empty, FrameReport &report) {
+    const double start = ThreadSeconds();
+    report = RunFrame(crowded.World);
+    const double crowdedDone = ThreadSeconds();
+    RunFrame(empty.World);
+    const double emptyDone = ThreadSeconds();
+    return std::max(0.0, (crowdedDone - start) - (emptyDone - crowdedDone));
 }
 
 } // namespace formicor::bench

@@ -34,16 +34,12 @@ void BM_ColonyAntStep(benchmark::State &state, const char *colony, int32_t energ
     }
     for (auto _ : state) {
         crowded->World.ForEachAnt([energy](TAnt &ant) { ant.Energy = energy; });
-        const double start = ThreadSeconds();
-        const FrameReport report = RunFrame(crowded->World);
+        FrameReport report;
+        const double frame = AntFrameSeconds(*crowded, *empty, report);
         if (report.Faulted()) {
             state.SkipWithError(report.Fault.c_str());
             break;
         }
-        const double crowdedDone = ThreadSeconds();
-        RunFrame(empty->World);
-        const double emptyDone = ThreadSeconds();
-        const double frame = std::max(0.0, (crowdedDone - start) - (emptyDone - crowdedDone));
         state.SetIterationTime(frame / std::max(report.AntSteps, 1));
     }
 }

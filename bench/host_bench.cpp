@@ -73,22 +73,18 @@ void BM_HostAntStep(benchmark::State &state) {
     double hostSeconds = 0;
     double bareSeconds = 0;
     for (auto _ : state) {
-        const double start = ThreadSeconds();
-        const FrameReport report = RunFrame(crowded->World);
+        FrameReport report;
+        const double host = AntFrameSeconds(*crowded, *empty, report);
         if (report.Faulted()) {
             state.SkipWithError(report.Fault.c_str());
             break;
         }
-        const double crowdedDone = ThreadSeconds();
-        RunFrame(empty->World);
-        const double emptyDone = ThreadSeconds();
+        const double bareStart = ThreadSeconds();
         for (int i = 0; i < kHostAnts; ++i) {
             call();
         }
-        const double bareDone = ThreadSeconds();
-        const double host = std::max(0.0, (crowdedDone - start) - (emptyDone - crowdedDone));
         hostSeconds += host;
-        bareSeconds += bareDone - emptyDone;
+        bareSeconds += ThreadSeconds() - bareStart;
         state.SetIterationTime(host / kHostAnts);
     }
     state.counters["bare_ns"] =

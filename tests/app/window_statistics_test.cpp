@@ -7,6 +7,7 @@
 #include "app/team_legend.h"
 #include "app/window_options.h"
 #include "core/world/teams.h"
+#include "support/process_table.h"
 #include "view/contest_history.h"
 
 #include <nlohmann/json.hpp>
@@ -237,23 +238,10 @@ TEST(StatisticsLookTest, LightPlotsTitledAxesAndTwelveTellableLines) {
 // The match processes this test process started, by their ids.
 std::vector<pid_t> MatchProcesses() {
     std::vector<pid_t> found;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::ifstream file(entry.path() / "stat");
-        std::string stat;
-        std::getline(file, stat);
-        const size_t open = stat.find('(');
-        const size_t close = stat.rfind(')');
-        long parent = 0;
-        char state = 0;
-        if (open != std::string::npos && close != std::string::npos &&
-            stat.substr(open + 1, close - open - 1) == "formicor-match" &&
-            std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &parent) == 2 &&
-            parent == getpid() && state != 'Z') {
-            found.push_back(static_cast<pid_t>(std::stol(name)));
+    for (const ProcessEntry &process : ProcessTable()) {
+        if (process.Name == "formicor-match" && process.Parent == getpid() &&
+            process.State != 'Z') {
+            found.push_back(process.Id);
         }
     }
     return found;

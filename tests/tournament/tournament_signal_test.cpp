@@ -3,6 +3,8 @@
 // looked at afterwards.
 #include "tournament_test_support.h"
 
+#include "support/process_table.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,24 +23,8 @@ namespace {
 // The processes of a group that still run (zombies do not count).
 int LiveInGroup(pid_t group) {
     int live = 0;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        std::ifstream file(entry.path() / "stat");
-        std::string stat;
-        std::getline(file, stat);
-        const size_t close = stat.rfind(')');
-        if (close == std::string::npos) {
-            continue;
-        }
-        char state = 0;
-        long parent = 0;
-        long processGroup = 0;
-        if (std::sscanf(stat.c_str() + close + 1, " %c %ld %ld", &state, &parent, &processGroup) ==
-                3 &&
-            processGroup == group && state != 'Z' && state != 'X') {
+    for (const ProcessEntry &process : ProcessTable()) {
+        if (process.Group == group && process.State != 'Z' && process.State != 'X') {
             ++live;
         }
     }
