@@ -51,8 +51,20 @@ std::vector<std::string> SamplePaths() {
     return paths;
 }
 
-// The standings objects of a runner's JSON Lines, by frame.
-std::map<int, nlohmann::json> RunnerStandings(const QStringList &arguments) {
+// The standings objects, by frame, of the runner's JSON Lines for a contest
+// of files over frames, printed every `every` frames.
+std::map<int, nlohmann::json> RunnerStandings(uint64_t seed, int frames, int every,
+                                              const std::vector<std::string> &files) {
+    QStringList arguments = {"--json",
+                             "--seed",
+                             QString::number(seed),
+                             "--frames",
+                             QString::number(frames),
+                             "--every",
+                             QString::number(every)};
+    for (const std::string &path : files) {
+        arguments << QString::fromStdString(path);
+    }
     QProcess runner;
     runner.start(QString::fromLatin1(FORMICOR_RUNNER), arguments);
     EXPECT_TRUE(runner.waitForFinished(120000));
@@ -262,17 +274,7 @@ TEST_F(StatisticsTest, TwelveColoniesGiveTheRunnersTotalsHoweverOftenTheFieldIsD
         const std::vector<std::string> samples = SamplePaths();
         files.insert(files.end(), samples.begin(), samples.end());
     }
-    QStringList arguments = {"--json",
-                             "--seed",
-                             QString::number(kSeed),
-                             "--frames",
-                             QString::number(kFrames),
-                             "--every",
-                             QString::number(kFrames)};
-    for (const std::string &path : files) {
-        arguments << QString::fromStdString(path);
-    }
-    const nlohmann::json colonies = RunnerStandings(arguments)[kFrames];
+    const nlohmann::json colonies = RunnerStandings(kSeed, kFrames, kFrames, files)[kFrames];
     ASSERT_EQ(colonies.size(), 12U);
     OpenWindow();
     ActivateWindow();
@@ -335,17 +337,8 @@ TEST_F(StatisticsTest, ChartsShowWhatTheRunnerPrintsForTheSameSeed) {
     ASSERT_NE(statistics, nullptr);
     statistics->Refresh();
 
-    QStringList arguments = {"--json",
-                             "--seed",
-                             QString::number(kSeed),
-                             "--frames",
-                             QString::number(kFrames),
-                             "--every",
-                             QString::number(kEvery)};
-    for (const std::string &path : SamplePaths()) {
-        arguments << QString::fromStdString(path);
-    }
-    const std::map<int, nlohmann::json> standings = RunnerStandings(arguments);
+    const std::map<int, nlohmann::json> standings =
+        RunnerStandings(kSeed, kFrames, kEvery, SamplePaths());
     ASSERT_EQ(standings.size(), static_cast<size_t>(kFrames / kEvery));
 
     const std::pair<const char *, int> statisticFields[] = {{"born", 0},       {"eggs_lost", 1},

@@ -58,13 +58,8 @@ constexpr TCell RotateByDirection(int32_t side, int32_t ahead, uint8_t direction
                  WrapAdd(WrapMul(side, turn.SideY), WrapMul(ahead, turn.AheadY))};
 }
 
-// The grid index of the cell offset by (dx, dy) from cell, wrapped.
-constexpr int32_t OffsetCellIndex(const TCell &cell, const TCell &offset) {
-    return CellIndex(WrapCoord(WrapAdd(cell.X, offset.X)), WrapCoord(WrapAdd(cell.Y, offset.Y)));
-}
-
 // The index of the cell at (side, ahead) from cell, an ant facing direction,
-// as OffsetCellIndex(cell, RotateByDirection(side, ahead, direction)) for a
+// as CellIndex(AddWrapped(cell, RotateByDirection(side, ahead, direction))) for a
 // cell on the field, in fewer steps: sensing asks it on every look. Both
 // coordinates are added at once in the two halves of one 64-bit word (x low,
 // y high, as TCell lies in memory), each offset reduced to 0..63 first so

@@ -151,8 +151,8 @@ TEST(RelativeIndexOnField, AgreesWithTurningThenOffsetting) {
             for (int32_t side : offsets) {
                 for (int32_t ahead : offsets) {
                     ASSERT_EQ(RelativeIndexOnField(cell, side, ahead, direction),
-                              static_cast<uint32_t>(
-                                  OffsetCellIndex(cell, RotateByDirection(side, ahead, direction))))
+                              static_cast<uint32_t>(CellIndex(
+                                  AddWrapped(cell, RotateByDirection(side, ahead, direction)))))
                         << "cell (" << cell.X << ", " << cell.Y << "), side " << side << ", ahead "
                         << ahead << ", direction " << d;
                 }
