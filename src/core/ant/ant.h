@@ -66,8 +66,10 @@ class TAnt final : public TTeamTile {
     int32_t Aggression = 1;
     uint8_t Direction = 0;
     uint8_t StepFlags = 0;
-    TAntMemory Memory{};
+    // The frame the ant last stepped in; kept before the memory, beside the
+    // fields every step changes, so that the ant pass reads no further line.
     int32_t LastStep = 0;
+    TAntMemory Memory{};
 
   private:
     void CallPlugin();

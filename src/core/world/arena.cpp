@@ -30,6 +30,7 @@ void Arena::ReplaceGround(const TCell &cell, std::unique_ptr<TGroundTile> succes
 
 void Arena::RemoveAnts() {
     ants_ = {};
+    antColumns_ = {};
     for (TCellSense &entry : sense_) {
         entry.AntTeam = kNoAntTeam;
     }
@@ -40,6 +41,7 @@ void Arena::RetireAnt(TAnt &ant) {
     std::unique_ptr<TAnt> &entry = ants_[index];
     if (entry.get() == &ant) {
         sense_[index].AntTeam = kNoAntTeam;
+        ClearAnt(index);
         retired_.push_back(std::move(entry));
     }
 }

@@ -79,6 +79,7 @@ class Arena {
     TAnt &PlaceAnt(const TCell &cell, std::unique_ptr<TAnt> ant) {
         const int32_t index = CellIndex(cell);
         sense_[index].AntTeam = static_cast<int8_t>(ant->Team);
+        MarkAnt(index);
         ants_[index] = std::move(ant);
         return *ants_[index];
     }
@@ -88,16 +89,22 @@ class Arena {
         const int32_t target = CellIndex(to);
         sense_[target].AntTeam = sense_[source].AntTeam;
         sense_[source].AntTeam = kNoAntTeam;
+        ClearAnt(source);
+        MarkAnt(target);
         ants_[target] = std::move(ants_[source]);
     }
     // Frees the ant on the cell, if any; it must not be the one being stepped.
     void RemoveAnt(const TCell &cell) {
         const int32_t index = CellIndex(cell);
         sense_[index].AntTeam = kNoAntTeam;
+        ClearAnt(index);
         ants_[index].reset();
     }
     // Frees every ant.
     void RemoveAnts();
+    // The cells of column x that hold an ant: bit y for cell (x, y). The ant
+    // pass visits these instead of testing every cell.
+    uint64_t AntColumn(int32_t x) const { return antColumns_[x]; }
     // Takes an ant that is being stepped off its cell at Position; it lives
     // on until FreeRetired. An ant no longer on its cell is left alone.
     void RetireAnt(TAnt &ant);
@@ -133,11 +140,20 @@ class Arena {
     uint64_t TakeSerial() { return ++serials_; }
 
   private:
+    void MarkAnt(int32_t index) {
+        antColumns_[index / kFieldSize] |= uint64_t{1} << (index % kFieldSize);
+    }
+    void ClearAnt(int32_t index) {
+        antColumns_[index / kFieldSize] &= ~(uint64_t{1} << (index % kFieldSize));
+    }
+
     const TAISlots *colonies_;
     std::array<std::unique_ptr<TGroundTile>, kCellCount> ground_;
     std::array<std::unique_ptr<TAnt>, kCellCount> ants_;
     TScentGrid scents_{};
     TSenseGrid sense_{};
+    static_assert(kFieldSize == 64, "a column of cells fits one word");
+    std::array<uint64_t, kFieldSize> antColumns_{};
     std::vector<std::unique_ptr<TTile>> retired_;
     uint64_t serials_ = 0;
 };

@@ -13,8 +13,11 @@ std::string SenseGridMismatch(const Arena &arena) {
         const TCellSense &sense = arena.SenseAt(index);
         const TAnt *ant = arena.AntOn(cell);
         const int32_t team = ant != nullptr ? ant->Team : kNoAntTeam;
+        const bool marked = ((arena.AntColumn(cell.X) >> cell.Y) & 1) != 0;
         std::string wrong;
-        if (sense.AntTeam != team) {
+        if (marked != (ant != nullptr)) {
+            wrong = std::string(marked ? "an ant mark for no ant" : "no ant mark for an ant");
+        } else if (sense.AntTeam != team) {
             wrong = "ant team " + std::to_string(sense.AntTeam) + " for " + std::to_string(team);
         } else if (const TGroundTile *ground = arena.GroundOn(cell)) {
             const int32_t foodLook = ground->IsFood() ? ground->Value : -1;
