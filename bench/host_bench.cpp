@@ -1,6 +1,7 @@
 #include "ant_field.h"
 #include "core/frame.h"
 #include "core/host/ant_api_table.h"
+#include "core/host/fault_guard.h"
 #include "core/world/arena.h"
 
 #include <benchmark/benchmark.h>
@@ -62,7 +63,7 @@ BENCHMARK(BM_BareExecAI);
 // time per ant step: the frame's CPU time less that of the same field without
 // ants, divided by the ants. Each iteration also times as many bare calls,
 // so that host_per_bare compares the two under the same conditions.
-void BM_HostAntStep(benchmark::State &state) {
+void HostAntSteps(benchmark::State &state) {
     const std::unique_ptr<Match> crowded = IdleField(kHostAnts);
     const std::unique_ptr<Match> empty = IdleField(0);
     if (crowded == nullptr || empty == nullptr) {
@@ -92,9 +93,21 @@ void BM_HostAntStep(benchmark::State &state) {
     state.counters["host_per_bare"] =
         benchmark::Counter(bareSeconds > 0 ? hostSeconds / bareSeconds : 0);
 }
+void BM_HostAntStep(benchmark::State &state) {
+    HostAntSteps(state);
+}
 // The time counted is one ant's share of a frame: a thousandth of the
 // minimum time measures about half a second of frames.
 BENCHMARK(BM_HostAntStep)->UseManualTime()->MinTime(0.5 / kHostAnts);
+
+// The same with the fault guard off, as --no-guard runs: what the host costs
+// besides the guard.
+void BM_HostAntStepUnguarded(benchmark::State &state) {
+    SetFaultGuardEnabled(false);
+    HostAntSteps(state);
+    SetFaultGuardEnabled(true);
+}
+BENCHMARK(BM_HostAntStepUnguarded)->UseManualTime()->MinTime(0.5 / kHostAnts);
 
 } // namespace
 
