@@ -98,7 +98,10 @@ impl<'call> Ant<'call> {
     unsafe fn op<F: Copy>(&self, slot: usize) -> (F, Ctx) {
         let entry = &self.api.entries[slot];
         let code = entry.code.expect("the program fills every slot");
-        (transmute_copy::<unsafe extern "C" fn(), F>(&code), entry.context)
+        (
+            transmute_copy::<unsafe extern "C" fn(), F>(&code),
+            entry.context,
+        )
     }
 
     fn call0(&self, slot: usize) {
