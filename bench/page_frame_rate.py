@@ -100,8 +100,9 @@ class DevTools:
         return json.loads(message)
 
 
-def print_profile(profile):
-    """The ten functions with the most self time, in ms and share of all."""
+def print_profile(profile, frames):
+    """The script's time a frame shown (all but the browser's own work and
+    idling), then the ten functions with the most self time."""
     nodes = {node["id"]: node for node in profile["nodes"]}
     spent = {}
     for sample, delta in zip(profile["samples"], profile["timeDeltas"]):
@@ -111,6 +112,8 @@ def print_profile(profile):
             name += f" line {frame['lineNumber'] + 1}"
         spent[name] = spent.get(name, 0) + delta / 1000
     whole = sum(spent.values())
+    script = whole - spent.get("(idle)", 0) - spent.get("(program)", 0)
+    print(f"  the page's script: {script / max(1, frames):.2f} ms a frame shown")
     for name, ms in sorted(spent.items(), key=lambda item: -item[1])[:10]:
         print(f"  {ms:8.0f} ms {100 * ms / whole:5.1f}%  {name}")
 
@@ -178,7 +181,7 @@ def main():
               "between browser frames "
               f"{figures['medianGap']:.1f} ms median, {figures['slowestGap']:.1f} ms at most")
         if profiling:
-            print_profile(tools.call("Profiler.stop", {}, session)["profile"])
+            print_profile(tools.call("Profiler.stop", {}, session)["profile"], figures["shown"])
     finally:
         browser.terminate()
         try:
