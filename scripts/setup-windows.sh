@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs what the 32-bit Windows build and its tests need on Debian 12: the
-# MinGW-w64 cross compiler, 32-bit Wine, and a virtual X display with its
-# window inspector for the tests of the window (netpbm: the screenshot). Idempotent: apt-get runs only
-# when a package is missing.
+# MinGW-w64 cross compiler and its zlib (the replay pages), 32-bit Wine, and a
+# virtual X display with its window inspector for the tests of the window
+# (netpbm: the screenshot). Idempotent: apt-get runs only when a package is
+# missing.
 set -e
-PACKAGES="g++-mingw-w64-i686 wine wine32:i386 wine32-preloader:i386 xvfb x11-utils netpbm"
+PACKAGES="g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 wine32-preloader:i386 xvfb x11-utils netpbm"
 SUDO=""
 if [ "$(id -u)" != "0" ]; then
     SUDO="sudo"

@@ -33,6 +33,11 @@ void ColoredTextView::SetLines(const TextLines &lines) {
         format.setForeground(line.Color ? ToQColor(*line.Color) : windowText);
         cursor.insertText(QString::fromStdString(line.Text), format);
     }
+    // The view's own cursor was carried to the end by the insertions, and
+    // Qt scrolls to that cursor when the view is first shown: a view filled
+    // before it showed would open scrolled to its last line. It goes back to
+    // the start before the reader's place is restored.
+    setTextCursor(QTextCursor(document()));
     // The ranges follow the new text only once it is laid out.
     document()->documentLayout()->documentSize();
     verticalScrollBar()->setValue(position);

@@ -200,66 +200,98 @@ function advance(frames, field) {
   field.index = index;
 }
 
-// Paints the field into pixels (RGBA) as the window paints its picture:
-// ants with their heading marks, else the first egg, else the ground, then
-// the scent letters; colonies other than the highlighted one dimmed.
-function paint(field, pixels, highlighted) {
-  const cellColors = new Array(kFieldSize * kFieldSize);
-  const antOn = new Int32Array(kFieldSize * kFieldSize).fill(-1);
-  const dim = (team, rgb) =>
-      highlighted === null || highlighted === team ? rgb : rgb.map((c) => Math.round(c * 0.3));
-  for (let i = 0; i < field.antCells.length; ++i) {
-    const team = field.antTeams[i];
-    cellColors[field.antCells[i]] = dim(team, scaleColor(contest.teamColors[team], 255));
-    antOn[field.antCells[i]] = i;
+// Paints fields into pixels (RGBA) as the window paints its picture: ants
+// with their heading marks, else the first egg, else the ground, then the
+// scent letters; colonies other than the highlighted one dimmed. It keeps
+// what each cell shows, and paints again only the cells that changed.
+class FieldPainter {
+  constructor(pixels) {
+    this.words = new Uint32Array(pixels.data.buffer);
+    // Each cell's colour as painted, and its mark: 0 none, 256 + code for a
+    // scent letter, 512 + code for an ant's heading mark. A colour of 0 (no
+    // alpha) is never painted, so every cell is painted the first time.
+    this.colors = new Uint32Array(kFieldSize * kFieldSize);
+    this.marks = new Int32Array(kFieldSize * kFieldSize);
   }
-  for (let i = 0; i < field.eggCells.length; ++i) {
-    const team = field.eggCodes[i] >> 4;
-    const ripeness = roundHalfEven((field.eggCodes[i] & 15) * 255, contest.eggCountdown);
-    const intensity = Math.min(255, Math.max(0, 255 - ripeness));
-    cellColors[field.eggCells[i]] = dim(team, scaleColor(contest.teamColors[team], intensity));
-  }
-  for (let cell = 0; cell < cellColors.length; ++cell) {
-    if (cellColors[cell] === undefined) {
-      const code = field.ground[cell];
-      const weed = code > contest.maxGround;
-      const amount = weed ? code - contest.maxGround - 1 : code;
-      const intensity = roundHalfEven(amount * 255, contest.maxGround);
-      cellColors[cell] = scaleColor(weed ? [210, 210, 210] : [0, 255, 0], intensity);
+
+  paint(field, highlighted) {
+    const cellColors = new Array(kFieldSize * kFieldSize);
+    const antOn = new Int32Array(kFieldSize * kFieldSize).fill(-1);
+    const dim = (team, rgb) =>
+        highlighted === null || highlighted === team ? rgb : rgb.map((c) => Math.round(c * 0.3));
+    for (let i = 0; i < field.antCells.length; ++i) {
+      const team = field.antTeams[i];
+      cellColors[field.antCells[i]] = dim(team, scaleColor(contest.teamColors[team], 255));
+      antOn[field.antCells[i]] = i;
+    }
+    for (let i = 0; i < field.eggCells.length; ++i) {
+      const team = field.eggCodes[i] >> 4;
+      const ripeness = roundHalfEven((field.eggCodes[i] & 15) * 255, contest.eggCountdown);
+      const intensity = Math.min(255, Math.max(0, 255 - ripeness));
+      cellColors[field.eggCells[i]] = dim(team, scaleColor(contest.teamColors[team], intensity));
+    }
+    for (let cell = 0; cell < cellColors.length; ++cell) {
+      let color = 0;
+      let mark = 0;
+      if (cellColors[cell] === undefined) {
+        const code = field.ground[cell];
+        color = code < groundColors.length ? groundColors[code] : groundColor(code);
+      } else {
+        color = packed(cellColors[cell]);
+      }
+      if (antOn[cell] >= 0) {
+        mark = 512 + ((kFirstHeadingMark + field.antHeadings[antOn[cell]]) & 0xff);
+      } else if (field.scents[cell] > contest.noScent) {
+        mark = 256 + field.scents[cell];
+      }
+      if (color !== this.colors[cell] || mark !== this.marks[cell]) {
+        this.colors[cell] = color;
+        this.marks[cell] = mark;
+        this.paintCell(cell, color, mark);
+      }
     }
   }
-  const words = new Uint32Array(pixels.data.buffer);
-  const packed = (rgb) => (0xff000000 | (rgb[2] << 16) | (rgb[1] << 8) | rgb[0]) >>> 0;
-  for (let cell = 0; cell < cellColors.length; ++cell) {
+
+  paintCell(cell, color, mark) {
+    const words = this.words;
     const left = Math.floor(cell / kFieldSize) * kCellPixels;
     const top = (cell % kFieldSize) * kCellPixels;
-    const color = packed(cellColors[cell]);
     for (let row = 0; row < kCellPixels; ++row) {
-      words.fill(color, (top + row) * kFieldPixels + left, (top + row) * kFieldPixels + left + 8);
+      const at = (top + row) * kFieldPixels + left;
+      words.fill(color, at, at + kCellPixels);
     }
-    let code = -1;
-    let ink = null;
-    if (antOn[cell] >= 0) {
-      code = (kFirstHeadingMark + field.antHeadings[antOn[cell]]) & 0xff;
-      ink = inverse(cellColors[cell]);
-    } else if (field.scents[cell] > contest.noScent) {
-      code = field.scents[cell];
-      ink = scaleValue(inverse(cellColors[cell]), kLetterIntensity);
+    const glyph = mark & 0x9f;
+    if (mark === 0 || glyph < 1 || glyph > contest.glyphs.length) {
+      return;
     }
-    const glyph = code & 0x9f;
-    if (code >= 0 && glyph >= 1 && glyph <= contest.glyphs.length) {
-      const rows = contest.glyphs[glyph - 1];
-      const inkWord = packed(ink);
-      for (let row = 0; row < kCellPixels; ++row) {
-        for (let column = 0; column < kCellPixels; ++column) {
-          if (rows[row] & (0x80 >> column)) {
-            words[(top + row) * kFieldPixels + left + column] = inkWord;
-          }
+    const rgb = [color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff];
+    const ink = packed(mark >= 512 ? inverse(rgb) : scaleValue(inverse(rgb), kLetterIntensity));
+    const rows = contest.glyphs[glyph - 1];
+    for (let row = 0; row < kCellPixels; ++row) {
+      for (let column = 0; column < kCellPixels; ++column) {
+        if (rows[row] & (0x80 >> column)) {
+          words[(top + row) * kFieldPixels + left + column] = ink;
         }
       }
     }
   }
 }
+
+// A colour as the pixel word of an RGBA picture on a little-endian machine.
+function packed(rgb) {
+  return (0xff000000 | (rgb[2] << 16) | (rgb[1] << 8) | rgb[0]) >>> 0;
+}
+
+// The ground's colour for a ground code: the amount of food or, above
+// maxGround, of weed. The codes of amounts up to maxGround are looked up.
+function groundColor(code) {
+  const weed = code > contest.maxGround;
+  const amount = weed ? code - contest.maxGround - 1 : code;
+  const intensity = roundHalfEven(amount * 255, contest.maxGround);
+  return packed(scaleColor(weed ? [210, 210, 210] : [0, 255, 0], intensity));
+}
+const groundColors = Uint32Array.from({length: 2 * contest.maxGround + 2},
+                                      (_, code) => groundColor(code));
 
 function showFailure(error) {
   const failure = document.getElementById('failure');
@@ -288,6 +320,7 @@ async function play() {
   picture.height = kFieldPixels;
   const pictureContext = picture.getContext('2d');
   const pixels = pictureContext.createImageData(kFieldPixels, kFieldPixels);
+  const painter = new FieldPainter(pixels);
   const timeline = document.getElementById('timeline');
   const marks = document.getElementById('marks');
   const playButton = document.getElementById('play');
@@ -340,10 +373,18 @@ async function play() {
     view.clearRect(0, 0, fieldCanvas.width, fieldCanvas.height);
     view.setTransform(scale, 0, 0, scale, fieldCanvas.width / 2 - centre[0] * scale,
                       fieldCanvas.height / 2 - centre[1] * scale);
-    // The field's edges join: the picture is laid round itself.
+    // The field's edges join: the picture is laid round itself, each copy
+    // drawn only where it reaches the canvas.
+    const reaches = (copy, origin, size) => {
+      const from = size / 2 + (copy * kFieldPixels - origin) * scale;
+      return from < size && from + kFieldPixels * scale > 0;
+    };
     for (const dx of [-1, 0, 1]) {
       for (const dy of [-1, 0, 1]) {
-        view.drawImage(picture, dx * kFieldPixels, dy * kFieldPixels);
+        if (reaches(dx, centre[0], fieldCanvas.width) &&
+            reaches(dy, centre[1], fieldCanvas.height)) {
+          view.drawImage(picture, dx * kFieldPixels, dy * kFieldPixels);
+        }
       }
     }
     if (ant >= 0) {
@@ -376,12 +417,22 @@ async function play() {
                            '], heading ' + (kHeadings[heading] || heading) + '.';
   }
 
+  // Each row's figure cells with the figure each shows; a cell's text is set
+  // only when its figure changed, so that an unchanged board costs no layout.
+  const scoreCells = rows.map((row) => Array.from(row.querySelectorAll('td[data-field]'),
+                                                  (cell) => ({cell, figure: kFigures.indexOf(
+                                                                        cell.dataset.field),
+                                                              text: null})));
+
   function showScoreboard() {
     for (let colony = 0; colony < shown.length; ++colony) {
       const at = (current.index * shown.length + colony) * kFigures.length;
-      const cells = rows[colony].querySelectorAll('td[data-field]');
-      for (const cell of cells) {
-        cell.textContent = String(figures[at + kFigures.indexOf(cell.dataset.field)]);
+      for (const entry of scoreCells[colony]) {
+        const text = String(figures[at + entry.figure]);
+        if (text !== entry.text) {
+          entry.cell.textContent = text;
+          entry.text = text;
+        }
       }
       rows[colony].classList.toggle('highlighted', highlighted === shown[colony].team);
       rows[colony].classList.toggle('dimmed',
@@ -390,7 +441,7 @@ async function play() {
   }
 
   function show() {
-    paint(current, pixels, highlighted);
+    painter.paint(current, highlighted);
     pictureContext.putImageData(pixels, 0, 0);
     drawView();
     timeline.value = frameNumber();

@@ -27,8 +27,12 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
@@ -339,6 +343,43 @@ TEST_F(ReplayViewerTest, StepsAndPlayMoveOneFrameAtATime) {
     EXPECT_EQ(viewer->CurrentFrame(), kLastFrame);
     EXPECT_FALSE(viewer->Playing());
     EXPECT_EQ(viewer->btnPlay->text(), "Play");
+}
+
+// A contest of twelve idle colonies, more than the colony panel shows at once,
+// recorded for a few frames.
+std::vector<uint8_t> RecordTwelveColonies() {
+    Match match(5);
+    std::array<std::string, kSlotCount> files;
+    for (TeamId team = 0; team < kTeamCount; ++team) {
+        EXPECT_EQ(
+            LoadAI(match.Slots[team], FORMICOR_TEST_COLONY_DIR, TestColonyFile("idle")).Outcome,
+            LoadOutcome::Loaded);
+        files[team] = "idle.so";
+    }
+    GenerateNew(match.World);
+    replay::ArenaRecorder recorder(
+        replay::HeaderForSlots(match.World, 5, files, FORMICOR_TEST_COLONY_DIR));
+    recorder.Record(match.World, 0, {}, std::nullopt);
+    for (int frame = 1; frame <= 3; ++frame) {
+        const FrameReport report = RunFrame(match.World);
+        recorder.Record(match.World, report.Food, {report.ColonyTotals, match.World.Statistics},
+                        std::nullopt);
+    }
+    return recorder.Writer().FileBytes();
+}
+
+// The viewer fills the colony panel before the window first shows, as
+// `formicor --replay` does; the panel still opens at its first colony's name.
+TEST_F(ReplayViewerTest, ColonyPanelOpensAtTheFirstColony) {
+    window = std::make_unique<TfrmArena>(folder.Path(), boxes);
+    viewer = std::make_unique<ReplayViewer>(*window, replay::ReplayReader(RecordTwelveColonies()));
+    window->show();
+    const QScrollBar &bar = *window->rtfColonies->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    EXPECT_EQ(bar.value(), 0);
+    const QTextBlock first = window->rtfColonies->document()->firstBlock();
+    const QRect line = window->rtfColonies->cursorRect(QTextCursor(first));
+    EXPECT_TRUE(window->rtfColonies->viewport()->rect().contains(line));
 }
 
 // A file the viewer cannot show is named in an error box and no viewer opens.
