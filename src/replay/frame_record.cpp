@@ -12,6 +12,7 @@ namespace formicor::replay {
 void ReadFrameRecord(ByteReader &in, uint8_t kind, std::optional<int32_t> expectedFrame,
                      ReplayFrame &frame) {
     const bool full = kind == kFullRecord;
+    bool memories = full;
     std::vector<ByteReader> streams = ReadRecordStreams(in);
     FrameInfo info = ReadFrameInfo(streams[kInfoStream], full ? FrameInfo{} : frame.Info);
     if (expectedFrame && info.Frame != *expectedFrame) {
@@ -23,7 +24,9 @@ void ReadFrameRecord(ByteReader &in, uint8_t kind, std::optional<int32_t> expect
             streams[kWorldStream].Raw(streams[kWorldStream].Remaining());
         frame.World = DecodeSnapshot(snapshot).World;
     } else {
-        ApplyDelta(streams, frame.World);
+        // The memories are whole only when every change since the full
+        // record carried them.
+        memories = ApplyDelta(streams, frame.World) && frame.Memories;
         ValidateRecordedWorld(frame.World);
     }
     for (const ByteReader &stream : streams) {
@@ -36,6 +39,7 @@ void ReadFrameRecord(ByteReader &in, uint8_t kind, std::optional<int32_t> expect
                 std::to_string(frame.World.StepCount));
     }
     frame.Info = std::move(info);
+    frame.Memories = memories;
 }
 
 } // namespace formicor::replay

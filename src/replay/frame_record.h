@@ -9,10 +9,13 @@
 
 namespace formicor::replay {
 
-// A frame as a replay holds it: the world and the figures on display.
+// A frame as a replay holds it: the world and the figures on display. Only
+// a full record (the first frame of each chunk) holds the ants' and eggs'
+// memories; the worlds of the frames after it leave them all zero.
 struct ReplayFrame {
     WorldState World;
     FrameInfo Info;
+    bool Memories = false;
 };
 
 // Reads the rest of a frame record whose kind byte (kFullRecord or

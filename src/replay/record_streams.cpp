@@ -47,8 +47,9 @@ std::vector<ByteReader> ReadRecordStreams(ByteReader &in) {
     return streams;
 }
 
-std::vector<uint8_t> SideBySide(std::span<const uint8_t> records, int32_t count) {
+std::vector<std::vector<uint8_t>> SideBySide(std::span<const uint8_t> records, int32_t count) {
     ByteReader in(records, "a chunk of the replay");
+    std::vector<std::vector<uint8_t>> columns(kRecordStreamCount + 1);
     std::vector<RecordLayout> layouts;
     std::vector<std::array<std::span<const uint8_t>, kRecordStreamCount>> pieces;
     for (int32_t i = 0; i < count; ++i) {
@@ -61,17 +62,15 @@ std::vector<uint8_t> SideBySide(std::span<const uint8_t> records, int32_t count)
     if (!in.AtEnd()) {
         in.Fail("bytes follow its last record");
     }
-    std::vector<uint8_t> out;
-    out.reserve(records.size());
     for (const RecordLayout &layout : layouts) {
-        out.insert(out.end(), layout.head.begin(), layout.head.end());
+        columns[0].insert(columns[0].end(), layout.head.begin(), layout.head.end());
     }
     for (size_t s = 0; s < kRecordStreamCount; ++s) {
         for (const auto &streams : pieces) {
-            out.insert(out.end(), streams[s].begin(), streams[s].end());
+            columns[s + 1].insert(columns[s + 1].end(), streams[s].begin(), streams[s].end());
         }
     }
-    return out;
+    return columns;
 }
 
 std::vector<uint8_t> Interleave(std::span<const uint8_t> chunk, int32_t count) {

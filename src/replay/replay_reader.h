@@ -32,6 +32,10 @@ class ReplayReader {
     // chunk's worth.
     const ReplayFrame &Seek(int32_t frame);
 
+    // The full frame (the first of its chunk, with the memories) at or
+    // before a frame within FirstFrame..LastFrame.
+    int32_t FullFrameBefore(int32_t frame) const { return ChunkOf(frame).firstFrame; }
+
     // Every frame's figures in order, without building the worlds.
     void ForEachFrameInfo(const std::function<void(const FrameInfo &)> &visit) const;
 

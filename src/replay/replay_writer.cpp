@@ -34,7 +34,8 @@ std::vector<uint8_t> ReplayWriter::EncodeFrame(const WorldState &world, TileIds 
     if (full) {
         streams[kWorldStream].Raw(EncodeSnapshot(world, FullRecordContext(info)));
     } else {
-        EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, streams);
+        EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, streams,
+                    memoriesInChanges_);
     }
     previous_ = world;
     previousShown_ = info;

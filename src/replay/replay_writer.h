@@ -33,6 +33,11 @@ class ReplayWriter {
     std::vector<uint8_t> EncodeFrame(const WorldState &world, TileIds ids, const FrameInfo &info);
     void AddRecord(int32_t frame, std::span<const uint8_t> record);
 
+    // From now on every change also carries the memories, as a contest
+    // needs whose frames go on elsewhere; a file keeps them only at its full
+    // records otherwise.
+    void CarryMemoriesInChanges() { memoriesInChanges_ = true; }
+
     bool Empty() const { return frames_ == 0; }
     int32_t FirstFrame() const;
     int32_t LastFrame() const { return lastFrame_; }
@@ -71,6 +76,7 @@ class ReplayWriter {
     // The encoder's side: where the next frame falls in its chunk, and the
     // frame before it.
     int32_t encodedInChunk_ = 0;
+    bool memoriesInChanges_ = false;
     WorldState previous_;
     FrameInfo previousShown_;
     std::vector<uint64_t> previousAnts_;
