@@ -32,7 +32,9 @@ std::vector<uint8_t> ReplayWriter::EncodeFrame(const WorldState &world, TileIds 
     StreamWriters streams;
     WriteFrameInfo(streams[kInfoStream], info, full ? FrameInfo{} : previousShown_);
     if (full) {
-        streams[kWorldStream].Raw(EncodeSnapshot(world, FullRecordContext(info)));
+        const std::vector<uint8_t> snapshot = EncodeSnapshot(world, FullRecordContext(info));
+        streams[kWorldStream].Varint(static_cast<uint32_t>(snapshot.size()));
+        streams[kWorldStream].Raw(snapshot);
     } else {
         EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, streams,
                     memoriesInChanges_);
@@ -75,8 +77,11 @@ ReplayWriter::Chunk ReplayWriter::PackChunk(int32_t firstFrame, int32_t frameCou
     Chunk chunk;
     chunk.firstFrame = firstFrame;
     chunk.frameCount = frameCount;
-    chunk.rawSize = static_cast<uint32_t>(raw.size());
-    chunk.compressed = Compress(SideBySide(raw, frameCount));
+    const std::vector<std::vector<uint8_t>> columns = SideBySide(raw, frameCount);
+    for (const std::vector<uint8_t> &column : columns) {
+        chunk.rawSize += static_cast<uint32_t>(column.size());
+    }
+    chunk.compressed = Compress(columns);
     chunk.digest = Sha256(chunk.compressed);
     return chunk;
 }

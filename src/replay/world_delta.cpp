@@ -229,14 +229,16 @@ void NoteMeal(GroundGrids ground, std::optional<size_t> cell, int32_t eaten) {
 void WriteAnt(StreamWriters &streams, const AntState &from, const AntState &to, int32_t stepCount,
               GroundGrids ground) {
     ByteWriter &rare = streams[kAntRareParts];
-    const uint32_t turn = (static_cast<uint32_t>(to.Direction) - from.Direction) & 3U;
-    WriteJoined(streams[kAntMoves], rare, MoveCode(from.Cell, to.Cell, to.Direction), turn);
-    rare.U8(UpperTurn(from.Direction, to.Direction));
     WriteJoined(streams[kAntActions], rare, ChangeCode(from.Aggression, to.Aggression),
                 to.StepFlags);
     rare.U8(static_cast<uint8_t>(to.StepFlags >> 2U));
+    const size_t acting = (to.StepFlags & kActionTaken) != 0 ? 1 : 0;
+    const uint32_t turn = (static_cast<uint32_t>(to.Direction) - from.Direction) & 3U;
+    WriteJoined(streams[kAntMoves + acting], rare, MoveCode(from.Cell, to.Cell, to.Direction),
+                turn);
+    rare.U8(UpperTurn(from.Direction, to.Direction));
     const int32_t expectedEnergy = ExpectedEnergy(from.Energy, to.Aggression);
-    WriteChange(streams[kAntEnergies], expectedEnergy, to.Energy);
+    WriteChange(streams[kAntEnergies + acting], expectedEnergy, to.Energy);
     const TCell offsetBefore = PositionOffset(from);
     const TCell offsetAfter = PositionOffset(to);
     uint8_t mask = 0;
@@ -273,17 +275,18 @@ void WriteAnt(StreamWriters &streams, const AntState &from, const AntState &to, 
 
 void ReadAnt(std::span<ByteReader> streams, AntState &ant, int32_t stepCount, GroundGrids ground) {
     ByteReader &rare = streams[kAntRareParts];
-    const Joined move = ReadJoined(streams[kAntMoves], rare);
+    const Joined action = ReadJoined(streams[kAntActions], rare);
+    ant.Aggression = Changed(ant.Aggression, action.value);
+    ant.StepFlags = static_cast<uint8_t>(action.small | (uint32_t{rare.U8()} << 2U));
+    const size_t acting = (ant.StepFlags & kActionTaken) != 0 ? 1 : 0;
+    const Joined move = ReadJoined(streams[kAntMoves + acting], rare);
     const uint8_t upper = rare.U8();
     const auto lower = static_cast<uint8_t>((ant.Direction + move.small) & 3U);
     ant.Direction = static_cast<uint8_t>((((ant.Direction >> 2U) ^ upper) << 2U) | lower);
     const TCell offset = PositionOffset(ant);
     ant.Cell = Moved(ant.Cell, move.value, ant.Direction);
-    const Joined action = ReadJoined(streams[kAntActions], rare);
-    ant.Aggression = Changed(ant.Aggression, action.value);
-    ant.StepFlags = static_cast<uint8_t>(action.small | (uint32_t{rare.U8()} << 2U));
     const int32_t expectedEnergy = ExpectedEnergy(ant.Energy, ant.Aggression);
-    ant.Energy = ReadChange(streams[kAntEnergies], expectedEnergy);
+    ant.Energy = ReadChange(streams[kAntEnergies + acting], expectedEnergy);
     const uint8_t mask = streams[kAntMasks].U8();
     if ((mask & ~kAllOtherFields) != 0) {
         streams[kAntMasks].Fail("an ant's mask is " + std::to_string(mask));
