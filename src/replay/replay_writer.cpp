@@ -25,7 +25,7 @@ void ReplayWriter::AddFrame(const WorldState &world, TileIds ids, const FrameInf
     AddRecord(info.Frame, EncodeFrame(world, ids, info));
 }
 
-std::vector<uint8_t> ReplayWriter::EncodeFrame(const WorldState &world, TileIds ids,
+std::vector<uint8_t> ReplayWriter::EncodeFrame(WorldState world, TileIds ids,
                                                const FrameInfo &info) {
     const bool full = encodedInChunk_ == 0;
     encodedInChunk_ = (encodedInChunk_ + 1) % kFramesPerChunk;
@@ -39,7 +39,7 @@ std::vector<uint8_t> ReplayWriter::EncodeFrame(const WorldState &world, TileIds 
         EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, streams,
                     memoriesInChanges_);
     }
-    previous_ = world;
+    previous_ = std::move(world);
     previousShown_ = info;
     previousShown_.Log.clear();
     previousAnts_.assign(ids.Ants.begin(), ids.Ants.end());

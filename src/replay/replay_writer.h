@@ -30,7 +30,7 @@ class ReplayWriter {
     // A replay may be built in two places: one writer encodes the frames
     // (EncodeFrame), another one, with the same header, keeps the bytes
     // (AddRecord) and makes the file. Both see every frame in order.
-    std::vector<uint8_t> EncodeFrame(const WorldState &world, TileIds ids, const FrameInfo &info);
+    std::vector<uint8_t> EncodeFrame(WorldState world, TileIds ids, const FrameInfo &info);
     void AddRecord(int32_t frame, std::span<const uint8_t> record);
 
     // From now on every change also carries the memories, as a contest

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_map>
+#include <utility>
 
 namespace formicor::replay {
 
@@ -82,36 +82,48 @@ Joined ReadJoined(ByteReader &in, ByteReader &rare) {
     return {value == kJoinedLimit ? rare.Varint() : value, code & 3U};
 }
 
+// How far from where the tile before was found a tile is looked for first.
+constexpr size_t kNearbyTiles = 16;
+
 // For each tile of next, 1 + the index in previous of the tile with the
-// same serial, or 0 for a new one. Serials only grow, so the previous ones
-// are looked up in a table over their range when it is small, as it nearly
-// always is.
+// same serial, or 0 for a new one. Tiles keep their order from one frame to
+// the next nearly everywhere (an ant steps at most one cell), so each is
+// looked for first near the place after the tile before; the rest, but for
+// the new ones, in a list sorted by serial.
 std::vector<uint32_t> References(std::span<const uint64_t> previousIds,
                                  std::span<const uint64_t> nextIds) {
     std::vector<uint32_t> references(nextIds.size(), 0);
-    if (previousIds.empty()) {
-        return references;
-    }
-    const auto [low, high] = std::minmax_element(previousIds.begin(), previousIds.end());
-    if (*high - *low < 4 * previousIds.size() + 1024) {
-        std::vector<uint32_t> where(static_cast<size_t>(*high - *low + 1), 0);
-        for (size_t i = 0; i < previousIds.size(); ++i) {
-            where[static_cast<size_t>(previousIds[i] - *low)] = static_cast<uint32_t>(i + 1);
+    std::vector<std::pair<uint64_t, uint32_t>> sorted;
+    // Serials only grow: one past the last of previous is a new tile.
+    const uint64_t newest =
+        previousIds.empty() ? 0 : *std::max_element(previousIds.begin(), previousIds.end());
+    size_t expected = 0;
+    for (size_t i = 0; i < nextIds.size(); ++i) {
+        if (previousIds.empty() || nextIds[i] > newest) {
+            continue;
         }
-        for (size_t i = 0; i < nextIds.size(); ++i) {
-            if (nextIds[i] >= *low && nextIds[i] <= *high) {
-                references[i] = where[static_cast<size_t>(nextIds[i] - *low)];
+        const size_t from = expected > kNearbyTiles ? expected - kNearbyTiles : 0;
+        const size_t to = std::min(previousIds.size(), expected + kNearbyTiles);
+        for (size_t j = from; j < to && references[i] == 0; ++j) {
+            if (previousIds[j] == nextIds[i]) {
+                references[i] = static_cast<uint32_t>(j + 1);
             }
         }
-        return references;
-    }
-    std::unordered_map<uint64_t, uint32_t> where;
-    for (size_t i = 0; i < previousIds.size(); ++i) {
-        where[previousIds[i]] = static_cast<uint32_t>(i + 1);
-    }
-    for (size_t i = 0; i < nextIds.size(); ++i) {
-        const auto found = where.find(nextIds[i]);
-        references[i] = found == where.end() ? 0 : found->second;
+        if (references[i] == 0 && to - from < previousIds.size()) {
+            if (sorted.empty()) {
+                sorted.reserve(previousIds.size());
+                for (size_t j = 0; j < previousIds.size(); ++j) {
+                    sorted.emplace_back(previousIds[j], static_cast<uint32_t>(j + 1));
+                }
+                std::sort(sorted.begin(), sorted.end());
+            }
+            const auto found = std::lower_bound(sorted.begin(), sorted.end(),
+                                                std::pair<uint64_t, uint32_t>{nextIds[i], 0});
+            if (found != sorted.end() && found->first == nextIds[i]) {
+                references[i] = found->second;
+            }
+        }
+        expected = references[i] == 0 ? expected : references[i];
     }
     return references;
 }
