@@ -102,14 +102,15 @@ std::vector<uint32_t> References(std::span<const uint64_t> previousIds,
         if (previousIds.empty() || nextIds[i] > newest) {
             continue;
         }
-        const size_t from = expected > kNearbyTiles ? expected - kNearbyTiles : 0;
-        const size_t to = std::min(previousIds.size(), expected + kNearbyTiles);
-        for (size_t j = from; j < to && references[i] == 0; ++j) {
-            if (previousIds[j] == nextIds[i]) {
-                references[i] = static_cast<uint32_t>(j + 1);
+        // Outwards from the expected place: mostly the first look finds it.
+        for (size_t d = 0; d < kNearbyTiles && references[i] == 0; ++d) {
+            if (expected + d < previousIds.size() && previousIds[expected + d] == nextIds[i]) {
+                references[i] = static_cast<uint32_t>(expected + d + 1);
+            } else if (d > 0 && d <= expected && previousIds[expected - d] == nextIds[i]) {
+                references[i] = static_cast<uint32_t>(expected - d + 1);
             }
         }
-        if (references[i] == 0 && to - from < previousIds.size()) {
+        if (references[i] == 0) {
             if (sorted.empty()) {
                 sorted.reserve(previousIds.size());
                 for (size_t j = 0; j < previousIds.size(); ++j) {
