@@ -29,7 +29,11 @@ std::vector<uint8_t> ReplayWriter::EncodeFrame(WorldState world, TileIds ids,
                                                const FrameInfo &info) {
     const bool full = encodedInChunk_ == 0;
     encodedInChunk_ = (encodedInChunk_ + 1) % kFramesPerChunk;
-    StreamWriters streams;
+    // The streams keep their room from frame to frame.
+    StreamWriters &streams = streams_;
+    for (ByteWriter &stream : streams) {
+        stream.Clear();
+    }
     WriteFrameInfo(streams[kInfoStream], info, full ? FrameInfo{} : previousShown_);
     if (full) {
         const std::vector<uint8_t> snapshot = EncodeSnapshot(world, FullRecordContext(info));

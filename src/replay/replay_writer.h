@@ -2,6 +2,7 @@
 
 #include "byte_stream.h"
 #include "core/world/world_state.h"
+#include "record_streams.h"
 #include "replay_format.h"
 #include "replay_header.h"
 #include "sha256.h"
@@ -81,6 +82,7 @@ class ReplayWriter {
     FrameInfo previousShown_;
     std::vector<uint64_t> previousAnts_;
     std::vector<uint64_t> previousEggs_;
+    StreamWriters streams_;
 };
 
 } // namespace formicor::replay
