@@ -82,49 +82,37 @@ Joined ReadJoined(ByteReader &in, ByteReader &rare) {
     return {value == kJoinedLimit ? rare.Varint() : value, code & 3U};
 }
 
-// How far from where the tile before was found a tile is looked for first.
-constexpr size_t kNearbyTiles = 16;
-
 // For each tile of next, 1 + the index in previous of the tile with the
-// same serial, or 0 for a new one. Tiles keep their order from one frame to
-// the next nearly everywhere (an ant steps at most one cell), so each is
-// looked for first near the place after the tile before; the rest, but for
-// the new ones, in a list sorted by serial.
+// same serial, or 0 for a new one, looked up in an open-addressing table of
+// the previous serials (at least twice as many slots as tiles).
 std::vector<uint32_t> References(std::span<const uint64_t> previousIds,
                                  std::span<const uint64_t> nextIds) {
+    size_t slots = 16;
+    while (slots < 2 * previousIds.size()) {
+        slots *= 2;
+    }
+    const size_t mask = slots - 1;
+    auto home = [mask](uint64_t id) {
+        return static_cast<size_t>((id * 0x9E3779B97F4A7C15ULL) >> 32U) & mask;
+    };
+    std::vector<uint64_t> keys(slots, 0);
+    std::vector<uint32_t> values(slots, 0);
+    for (size_t j = 0; j < previousIds.size(); ++j) {
+        size_t at = home(previousIds[j]);
+        while (values[at] != 0) {
+            at = (at + 1) & mask;
+        }
+        keys[at] = previousIds[j];
+        values[at] = static_cast<uint32_t>(j + 1);
+    }
     std::vector<uint32_t> references(nextIds.size(), 0);
-    std::vector<std::pair<uint64_t, uint32_t>> sorted;
-    // Serials only grow: one past the last of previous is a new tile.
-    const uint64_t newest =
-        previousIds.empty() ? 0 : *std::max_element(previousIds.begin(), previousIds.end());
-    size_t expected = 0;
     for (size_t i = 0; i < nextIds.size(); ++i) {
-        if (previousIds.empty() || nextIds[i] > newest) {
-            continue;
-        }
-        // Outwards from the expected place: mostly the first look finds it.
-        for (size_t d = 0; d < kNearbyTiles && references[i] == 0; ++d) {
-            if (expected + d < previousIds.size() && previousIds[expected + d] == nextIds[i]) {
-                references[i] = static_cast<uint32_t>(expected + d + 1);
-            } else if (d > 0 && d <= expected && previousIds[expected - d] == nextIds[i]) {
-                references[i] = static_cast<uint32_t>(expected - d + 1);
+        for (size_t at = home(nextIds[i]); values[at] != 0; at = (at + 1) & mask) {
+            if (keys[at] == nextIds[i]) {
+                references[i] = values[at];
+                break;
             }
         }
-        if (references[i] == 0) {
-            if (sorted.empty()) {
-                sorted.reserve(previousIds.size());
-                for (size_t j = 0; j < previousIds.size(); ++j) {
-                    sorted.emplace_back(previousIds[j], static_cast<uint32_t>(j + 1));
-                }
-                std::sort(sorted.begin(), sorted.end());
-            }
-            const auto found = std::lower_bound(sorted.begin(), sorted.end(),
-                                                std::pair<uint64_t, uint32_t>{nextIds[i], 0});
-            if (found != sorted.end() && found->first == nextIds[i]) {
-                references[i] = found->second;
-            }
-        }
-        expected = references[i] == 0 ? expected : references[i];
     }
     return references;
 }
@@ -346,7 +334,13 @@ void EncodeAnts(const WorldState &previous, std::span<const uint64_t> previousId
     std::vector<const TAntMemory *> from;
     std::vector<const TAntMemory *> to;
     table.Varint(static_cast<uint32_t>(next.Ants.size()));
-    const std::vector<uint32_t> successors = References(nextIds, previousIds);
+    std::vector<uint32_t> successors(previous.Ants.size(), 0);
+    const std::vector<uint32_t> references = References(previousIds, nextIds);
+    for (size_t i = 0; i < references.size(); ++i) {
+        if (references[i] != 0) {
+            successors[references[i] - 1] = static_cast<uint32_t>(i + 1);
+        }
+    }
     std::vector<bool> continued(next.Ants.size(), false);
     for (size_t i = 0; i < previous.Ants.size(); ++i) {
         table.U8(successors[i] == 0 ? 0 : 1);
