@@ -348,16 +348,20 @@ void EncodeAnts(const WorldState &previous, std::span<const uint64_t> previousId
             continued[successors[i] - 1] = true;
             WriteAnt(streams, previous.Ants[i], next.Ants[successors[i] - 1], next.StepCount,
                      ground);
-            from.push_back(&previous.Ants[i].Memory);
-            to.push_back(&next.Ants[successors[i] - 1].Memory);
+            if (memories) {
+                from.push_back(&previous.Ants[i].Memory);
+                to.push_back(&next.Ants[successors[i] - 1].Memory);
+            }
         }
     }
     const AntState fresh{};
     for (size_t i = 0; i < next.Ants.size(); ++i) {
         if (!continued[i]) {
             WriteAnt(streams, fresh, next.Ants[i], next.StepCount, ground);
-            from.push_back(&fresh.Memory);
-            to.push_back(&next.Ants[i].Memory);
+            if (memories) {
+                from.push_back(&fresh.Memory);
+                to.push_back(&next.Ants[i].Memory);
+            }
         }
     }
     if (memories) {
