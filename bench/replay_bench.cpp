@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -89,6 +90,49 @@ void BM_SampleFrame(benchmark::State &state) {
     state.SetLabel(recording ? "recorded" : "not recorded");
 }
 BENCHMARK(BM_SampleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The CPU time of the whole sample match, frames 1 to 3000, played without
+// recording.
+double PlainMatchSeconds() {
+    std::unique_ptr<Match> match = SampleMatch();
+    const std::clock_t start = std::clock();
+    for (int32_t frame = 1; frame <= kSampleFrames; ++frame) {
+        benchmark::DoNotOptimize(RunFrame(match->World).Food);
+    }
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+// The same match recorded as the runner records it, from the first frame to
+// the file's bytes.
+double RecordedMatchSeconds() {
+    std::unique_ptr<Match> match = SampleMatch();
+    const std::clock_t start = std::clock();
+    replay::ArenaRecorder recorder = NewRecorder(match->World);
+    recorder.Record(match->World, 0, {}, std::nullopt);
+    for (int32_t frame = 1; frame <= kSampleFrames; ++frame) {
+        const FrameReport report = RunFrame(match->World);
+        recorder.Record(match->World, report.Food, {report.ColonyTotals, match->World.Statistics},
+                        std::nullopt);
+    }
+    benchmark::DoNotOptimize(recorder.Writer().FileBytes().size());
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+// The sample match played whole with and without recording, side by side in
+// each iteration; the counters give the CPU seconds of both and their ratio.
+void BM_SampleMatchRecordingRatio(benchmark::State &state) {
+    double plain = 0;
+    double recorded = 0;
+    for (auto _ : state) {
+        plain += PlainMatchSeconds();
+        recorded += RecordedMatchSeconds();
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["plain_s"] = plain / runs;
+    state.counters["recorded_s"] = recorded / runs;
+    state.counters["ratio"] = recorded / plain;
+}
+BENCHMARK(BM_SampleMatchRecordingRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A seek to a frame far from the one shown, in the sample match's replay.
 void BM_SeekFarFrame(benchmark::State &state) {

@@ -351,7 +351,7 @@ int main(int argc, char **argv) {
     } else {
         std::optional<ForkStart> fork;
         if (forkFrame != nullptr) {
-            fork.emplace(ForkStart{reader->Header(), *forkFrame});
+            fork.emplace(ForkStart{*reader, *options.at});
         }
         RunContest(run, printer, seed, fork ? &*fork : nullptr);
     }
@@ -369,6 +369,8 @@ int main(int argc, char **argv) {
         return kStoppedOnFault;
     case RunEnd::MatchEnded:
         return kMatchEnded;
+    case RunEnd::ForkRefused:
+        return kUsageError;
     default:
         return summary.recordError.empty() && summary.outputError.empty() && pageWritten
                    ? 0

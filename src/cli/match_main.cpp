@@ -2,6 +2,7 @@
 // contest behind a window. It loads the colonies and calls them; the program
 // that started it supervises it, shows what it tells and says why it ended if
 // it ends before its time.
+#include "fork_start.h"
 #include "match_messages.h"
 #include "run_loop.h"
 
@@ -107,10 +108,17 @@ int main(int argc, char **argv) {
         std::optional<cli::ForkStart> fork;
         if (options.from) {
             reader.emplace(replay::ReplayReader::Open(*options.from));
-            fork.emplace(cli::ForkStart{reader->Header(), reader->Seek(*options.at)});
+            fork.emplace(cli::ForkStart{*reader, *options.at});
+        }
+        // A fork may run the recorded libraries again up to its frame.
+        std::vector<std::string> readable = RunFiles(options);
+        if (reader) {
+            const std::vector<std::string> recorded =
+                cli::RecordedLibraries(reader->Header(), std::filesystem::current_path());
+            readable.insert(readable.end(), recorded.begin(), recorded.end());
         }
         EnterSandboxOrEnd({!options.noSandbox, options.requireSandbox, options.memoryLimitMb},
-                          {RunFiles(options), {}, command.copiesFolder});
+                          {readable, {}, command.copiesFolder});
         cli::StreamedReport report(messages);
         cli::RunContest(options, report, command.seed, fork ? &*fork : nullptr);
     } catch (const FormatError &error) {

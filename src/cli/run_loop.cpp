@@ -1,5 +1,7 @@
 #include "run_loop.h"
 
+#include "fork_start.h"
+
 #include "core/frame.h"
 #include "core/host/call_site.h"
 #include "core/match.h"
@@ -31,7 +33,16 @@ class Run : public EventLogListener {
     void Go() {
         Message("seed " + std::to_string(seed_));
         if (fork_ != nullptr) {
-            NameSlots(match_.Slots, fork_->header.Slots);
+            try {
+                start_ = ForkStartFrame(fork_->reader, fork_->frame, options_.plugins, Folder(),
+                                        options_.disqualifyOnFault);
+            } catch (const FormatError &error) {
+                Message(std::string("cannot go on from frame ") + std::to_string(fork_->frame) +
+                        ": " + error.what());
+                report_.Ended(RunEnd::ForkRefused);
+                return;
+            }
+            NameSlots(match_.Slots, Recorded().Slots);
         }
         const std::vector<PluginEntry> entries = LoadPlugins();
         report_.Begin(seed_, entries);
@@ -95,10 +106,10 @@ class Run : public EventLogListener {
         // 64 bits: the last frame may be the largest 32-bit number.
         int64_t first = 1;
         if (fork_ != nullptr) {
-            ApplyWorld(arena_, fork_->frame.World);
-            lastTotals_ = fork_->frame.Info.Totals;
-            lastStatistics_ = fork_->frame.Info.Statistics;
-            first = int64_t{fork_->frame.Info.Frame} + 1;
+            ApplyWorld(arena_, start_.World);
+            lastTotals_ = start_.Info.Totals;
+            lastStatistics_ = start_.Info.Statistics;
+            first = int64_t{start_.Info.Frame} + 1;
             ReportChangedLibraries();
         } else {
             GenerateNew(arena_);
@@ -220,7 +231,7 @@ class Run : public EventLogListener {
         report_.RecordingBegun(header);
         recorder_.emplace(std::move(header));
         report_.FrameRecorded(arena_.StepCount,
-                              recorder_->Encode(arena_, fork_ ? fork_->frame.Info.Food : 0,
+                              recorder_->Encode(arena_, fork_ ? start_.Info.Food : 0,
                                                 {lastTotals_, lastStatistics_}, std::nullopt));
         recorder_->LogCleared();
     }
@@ -231,7 +242,7 @@ class Run : public EventLogListener {
     void ReportChangedLibraries() {
         const TAISlots &slots = arena_.Colonies();
         for (size_t team = 0; team < slots.size(); ++team) {
-            const SlotIdentity &played = fork_->header.Slots[team];
+            const SlotIdentity &played = Recorded().Slots[team];
             if (played.Loaded && !slots[team].IsLoaded()) {
                 Message("slot " + std::to_string(team) + ": the recorded " + played.Name + " (" +
                         played.File + ") has no library in the fork; its ants and eggs stay on " +
@@ -242,7 +253,7 @@ class Run : public EventLogListener {
             if (!slots[team].IsLoaded()) {
                 continue;
             }
-            const SlotIdentity &recorded = fork_->header.Slots[team];
+            const SlotIdentity &recorded = Recorded().Slots[team];
             const std::string &file = options_.plugins[team];
             const std::optional<Sha256Digest> digest = Sha256OfFile(Folder() / file);
             if (!recorded.Loaded) {
@@ -256,6 +267,8 @@ class Run : public EventLogListener {
             }
         }
     }
+
+    const replay::ReplayHeader &Recorded() const { return fork_->reader.Header(); }
 
     static std::filesystem::path Folder() {
         std::error_code error;
@@ -275,6 +288,8 @@ class Run : public EventLogListener {
     Match match_;
     Arena &arena_;
     const ForkStart *fork_;
+    // A fork's first frame, with the memories.
+    replay::ReplayFrame start_;
     std::optional<replay::ArenaRecorder> recorder_;
     std::vector<std::string> loadFaults_;
     // --stop-when-decided ended the run after the last frame.

@@ -17,6 +17,8 @@ enum class RunEnd : uint8_t {
     LoadFailed,
     // --stop-on-fault: a plug-in fault ended the run.
     StoppedOnFault,
+    // A fork's frame could not be restored; no colony was loaded.
+    ForkRefused,
     // The match process ended or stopped answering before the run was over.
     MatchEnded,
     // --require-sandbox: a layer of the match's sandbox could not be set up;

@@ -107,6 +107,8 @@ class ContestServer : public MessageSink {
         reply.Fresh = fresh;
         reply.Header = replay::HeaderForSlots(arena, seed_, files_, folder_);
         recorder_.emplace(reply.Header);
+        // The window goes on from the frame on display when the match ends.
+        recorder_->CarryMemoriesInChanges();
         shown_ = {};
         reply.Record = recorder_->Encode(arena, 0, shown_, std::nullopt);
         Reply(reply);

@@ -1,26 +1,8 @@
 #include "record_streams.h"
 
+#include "replay_format.h"
+
 namespace formicor::replay {
-
-namespace {
-
-// Where one record's head (kind and sizes) and streams lie.
-struct RecordLayout {
-    std::span<const uint8_t> head;
-    std::array<uint32_t, kRecordStreamCount> sizes{};
-};
-
-RecordLayout ReadHead(ByteReader &in, std::span<const uint8_t> bytes, size_t start) {
-    RecordLayout layout;
-    in.U8();
-    for (uint32_t &size : layout.sizes) {
-        size = in.Varint();
-    }
-    layout.head = bytes.subspan(start, bytes.size() - in.Remaining() - start);
-    return layout;
-}
-
-} // namespace
 
 std::vector<uint8_t> JoinRecord(uint8_t kind, const StreamWriters &streams) {
     ByteWriter out;
@@ -47,57 +29,49 @@ std::vector<ByteReader> ReadRecordStreams(ByteReader &in) {
     return streams;
 }
 
-std::vector<uint8_t> SideBySide(std::span<const uint8_t> records, int32_t count) {
+std::vector<std::vector<uint8_t>> SideBySide(std::span<const uint8_t> records, int32_t count) {
     ByteReader in(records, "a chunk of the replay");
-    std::vector<RecordLayout> layouts;
-    std::vector<std::array<std::span<const uint8_t>, kRecordStreamCount>> pieces;
+    std::vector<std::vector<uint8_t>> columns(kRecordStreamCount + 1);
     for (int32_t i = 0; i < count; ++i) {
-        layouts.push_back(ReadHead(in, records, records.size() - in.Remaining()));
-        auto &streams = pieces.emplace_back();
+        const uint8_t kind = in.U8();
+        if (kind != (i == 0 ? kFullRecord : kDeltaRecord)) {
+            in.Fail("record " + std::to_string(i) + " is of kind " + std::to_string(kind));
+        }
+        std::array<uint32_t, kRecordStreamCount> sizes{};
+        for (uint32_t &size : sizes) {
+            size = in.Varint();
+        }
         for (size_t s = 0; s < kRecordStreamCount; ++s) {
-            streams[s] = in.Raw(layouts.back().sizes[s]);
+            const std::span<const uint8_t> piece = in.Raw(sizes[s]);
+            columns[s + 1].insert(columns[s + 1].end(), piece.begin(), piece.end());
         }
     }
     if (!in.AtEnd()) {
         in.Fail("bytes follow its last record");
     }
-    std::vector<uint8_t> out;
-    out.reserve(records.size());
-    for (const RecordLayout &layout : layouts) {
-        out.insert(out.end(), layout.head.begin(), layout.head.end());
-    }
+    ByteWriter sizes;
     for (size_t s = 0; s < kRecordStreamCount; ++s) {
-        for (const auto &streams : pieces) {
-            out.insert(out.end(), streams[s].begin(), streams[s].end());
-        }
+        sizes.Varint(static_cast<uint32_t>(columns[s + 1].size()));
     }
-    return out;
+    columns[0] = sizes.Take();
+    return columns;
 }
 
-std::vector<uint8_t> Interleave(std::span<const uint8_t> chunk, int32_t count) {
-    ByteReader in(chunk, "a chunk of the replay");
-    std::vector<RecordLayout> layouts;
-    for (int32_t i = 0; i < count; ++i) {
-        layouts.push_back(ReadHead(in, chunk, chunk.size() - in.Remaining()));
+std::vector<ByteReader> SplitColumns(std::span<const uint8_t> chunk, const std::string &what) {
+    ByteReader in(chunk, what);
+    std::array<uint32_t, kRecordStreamCount> sizes{};
+    for (uint32_t &size : sizes) {
+        size = in.Varint();
     }
-    std::vector<std::array<std::span<const uint8_t>, kRecordStreamCount>> pieces(layouts.size());
-    for (size_t s = 0; s < kRecordStreamCount; ++s) {
-        for (size_t i = 0; i < layouts.size(); ++i) {
-            pieces[i][s] = in.Raw(layouts[i].sizes[s]);
-        }
+    std::vector<ByteReader> columns;
+    columns.reserve(kRecordStreamCount);
+    for (uint32_t size : sizes) {
+        columns.emplace_back(in.Raw(size), what);
     }
     if (!in.AtEnd()) {
-        in.Fail("bytes follow its last stream");
+        in.Fail("bytes follow its last column");
     }
-    std::vector<uint8_t> out;
-    out.reserve(chunk.size());
-    for (size_t i = 0; i < layouts.size(); ++i) {
-        out.insert(out.end(), layouts[i].head.begin(), layouts[i].head.end());
-        for (const std::span<const uint8_t> piece : pieces[i]) {
-            out.insert(out.end(), piece.begin(), piece.end());
-        }
-    }
-    return out;
+    return columns;
 }
 
 } // namespace formicor::replay

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace formicor::replay {
@@ -16,19 +17,30 @@ namespace formicor::replay {
 enum RecordStream : size_t {
     kInfoStream,    // the frame's figures, fault and log lines
     kWorldStream,   // a full record's snapshot, or a delta's counter, random state, counts
-    kGroundCells,   // changed ground cells as distances
-    kGroundKinds,   // their kinds XORed with the old
-    kGroundAmounts, // their amounts' changes
+    kGroundCells,   // ground cells that differ from the forecast, as distances
+    kGroundKinds,   // their kinds XORed with the forecast ones
+    kGroundAmounts, // their amounts' changes from the forecast
     kScentCells,    // changed scent cells as distances
     kScentValues,   // their scents
-    kAntReferences,
-    kAntFields, // eleven streams, one per ant field
-    kAntLastSteps = kAntFields + 11,
+    kAntTable,      // the ants' count and which ants of the frame before live on
+    // The moves and energies of the ants that took no action and of those
+    // that did (ate, dropped, cut or laid) follow two ways of their own:
+    // each has two streams.
+    kAntActions, // the ants' step flags joined with their aggression changes
+    kAntMoves,   // the ants' moves joined with their turns
+    kAntActingMoves,
+    kAntEnergies, // the ants' energies against the expected ones
+    kAntActingEnergies,
+    kAntMasks,       // per ant the other fields that differ from their guesses
+    kAntOtherFields, // those fields
+    kAntRareParts,   // the rarely used high bits and escaped values of the joined columns
+    kEggReferences,
+    kEggFields, // every egg field in one stream
+    // A change that carries the memories (the live window's records): the
+    // ants', then the eggs' masks, step codes and words.
     kAntMemoryMasks,
     kAntMemoryCodes,
     kAntMemoryWords,
-    kEggReferences,
-    kEggFields, // every egg field in one stream
     kEggMemoryMasks,
     kEggMemoryCodes,
     kEggMemoryWords,
@@ -44,11 +56,14 @@ std::vector<uint8_t> JoinRecord(uint8_t kind, const StreamWriters &streams);
 // been read from in; in then stands after the record.
 std::vector<ByteReader> ReadRecordStreams(ByteReader &in);
 
-// A chunk's records (count of them, one after the other) laid out as the
-// records' kinds and sizes, then every record's first stream, every
-// record's second stream, and so on; Interleave undoes it. The byte count
-// stays the same. Records that do not parse throw FormatError.
-std::vector<uint8_t> SideBySide(std::span<const uint8_t> records, int32_t count);
-std::vector<uint8_t> Interleave(std::span<const uint8_t> chunk, int32_t count);
+// A chunk's records (count of them, one after the other, the first full and
+// the others changes) as columns: first the varint size of every stream's
+// column, then every record's first stream, every record's second stream,
+// and so on. Records that do not parse throw FormatError.
+std::vector<std::vector<uint8_t>> SideBySide(std::span<const uint8_t> records, int32_t count);
+
+// The readers of an unpacked chunk's columns, one per stream, each standing
+// at its first record's part; what names the chunk in their messages.
+std::vector<ByteReader> SplitColumns(std::span<const uint8_t> chunk, const std::string &what);
 
 } // namespace formicor::replay

@@ -12,7 +12,7 @@
 namespace formicor::replay {
 
 constexpr std::array<uint8_t, 8> kReplayMagic = {0x89, 'F', 'R', 'P', 'L', '\r', '\n', 0x1A};
-constexpr uint16_t kReplayVersion = 3;
+constexpr uint16_t kReplayVersion = 4;
 constexpr uint32_t kChunkTag = 0x4B4E4843; // "CHNK"
 constexpr uint32_t kEndTag = 0x21444E45;   // "END!"
 // A chunk's entry before its packed bytes: the tag, first frame, frame count,

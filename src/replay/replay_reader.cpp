@@ -121,7 +121,7 @@ std::vector<uint8_t> ReplayReader::Unpack(const ChunkEntry &chunk) const {
                           " is damaged: its bytes do not match their checksum");
     }
     try {
-        return Interleave(Decompress(chunk.compressed, chunk.rawSize), chunk.frameCount);
+        return Decompress(chunk.compressed, chunk.rawSize);
     } catch (const FormatError &error) {
         throw FormatError("the replay's " + ChunkName(chunk) + " is damaged: " + error.what());
     }
@@ -138,22 +138,25 @@ void ReplayReader::LoadChunk(const ChunkEntry &chunk) {
     positioned_ = false;
     loaded_ = nullptr;
     raw_ = Unpack(chunk);
+    columns_ = SplitColumns(raw_, "the replay's " + ChunkName(chunk));
     loaded_ = &chunk;
-    nextRecord_ = 0;
+    recordsRead_ = 0;
 }
 
 void ReplayReader::ReadRecord() {
-    ByteReader in(std::span<const uint8_t>(raw_).subspan(nextRecord_),
-                  "the replay's " + ChunkName(*loaded_));
-    const uint8_t kind = in.U8();
-    const bool first = nextRecord_ == 0;
-    if (kind != (first ? kFullRecord : kDeltaRecord)) {
-        in.Fail("a record of unknown kind " + std::to_string(kind));
-    }
+    const bool first = recordsRead_ == 0;
     // The state counts as current_ only once the whole record has been read.
     positioned_ = false;
-    ReadFrameRecord(in, kind, first ? loaded_->firstFrame : current_.Info.Frame + 1, current_);
-    nextRecord_ = raw_.size() - in.Remaining();
+    ReadFrameStreams(columns_, first, first ? loaded_->firstFrame : current_.Info.Frame + 1,
+                     current_);
+    ++recordsRead_;
+    if (recordsRead_ == loaded_->frameCount) {
+        for (const ByteReader &column : columns_) {
+            if (!column.AtEnd()) {
+                column.Fail("bytes follow its last frame");
+            }
+        }
+    }
     positioned_ = true;
 }
 
@@ -178,12 +181,11 @@ const ReplayFrame &ReplayReader::Seek(int32_t frame) {
 void ReplayReader::ForEachFrameInfo(const std::function<void(const FrameInfo &)> &visit) const {
     for (const ChunkEntry &chunk : chunks_) {
         const std::vector<uint8_t> raw = Unpack(chunk);
-        ByteReader in(raw, "the replay's " + ChunkName(chunk));
+        std::vector<ByteReader> columns = SplitColumns(raw, "the replay's " + ChunkName(chunk));
+        ByteReader &in = columns[kInfoStream];
         FrameInfo before;
         for (int32_t i = 0; i < chunk.frameCount; ++i) {
-            in.U8();
-            std::vector<ByteReader> streams = ReadRecordStreams(in);
-            FrameInfo info = ReadFrameInfo(streams[kInfoStream], before);
+            FrameInfo info = ReadFrameInfo(in, before);
             if (info.Frame != chunk.firstFrame + i) {
                 in.Fail("frame " + std::to_string(info.Frame) + " stands where frame " +
                         std::to_string(chunk.firstFrame + i) + " belongs");

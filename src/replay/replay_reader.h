@@ -32,6 +32,10 @@ class ReplayReader {
     // chunk's worth.
     const ReplayFrame &Seek(int32_t frame);
 
+    // The full frame (the first of its chunk, with the memories) at or
+    // before a frame within FirstFrame..LastFrame.
+    int32_t FullFrameBefore(int32_t frame) const { return ChunkOf(frame).firstFrame; }
+
     // Every frame's figures in order, without building the worlds.
     void ForEachFrameInfo(const std::function<void(const FrameInfo &)> &visit) const;
 
@@ -57,10 +61,12 @@ class ReplayReader {
     std::vector<ChunkEntry> chunks_;
     int32_t lastFrame_ = 0;
 
-    // The unpacked chunk being read and where its next record starts.
+    // The unpacked chunk being read, its columns standing at the next record,
+    // and how many of its records have been read.
     const ChunkEntry *loaded_ = nullptr;
     std::vector<uint8_t> raw_;
-    size_t nextRecord_ = 0;
+    std::vector<ByteReader> columns_;
+    int32_t recordsRead_ = 0;
     bool positioned_ = false;
     ReplayFrame current_;
 };

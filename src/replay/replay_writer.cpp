@@ -25,18 +25,25 @@ void ReplayWriter::AddFrame(const WorldState &world, TileIds ids, const FrameInf
     AddRecord(info.Frame, EncodeFrame(world, ids, info));
 }
 
-std::vector<uint8_t> ReplayWriter::EncodeFrame(const WorldState &world, TileIds ids,
+std::vector<uint8_t> ReplayWriter::EncodeFrame(WorldState world, TileIds ids,
                                                const FrameInfo &info) {
     const bool full = encodedInChunk_ == 0;
     encodedInChunk_ = (encodedInChunk_ + 1) % kFramesPerChunk;
-    StreamWriters streams;
+    // The streams keep their room from frame to frame.
+    StreamWriters &streams = streams_;
+    for (ByteWriter &stream : streams) {
+        stream.Clear();
+    }
     WriteFrameInfo(streams[kInfoStream], info, full ? FrameInfo{} : previousShown_);
     if (full) {
-        streams[kWorldStream].Raw(EncodeSnapshot(world, FullRecordContext(info)));
+        const std::vector<uint8_t> snapshot = EncodeSnapshot(world, FullRecordContext(info));
+        streams[kWorldStream].Varint(static_cast<uint32_t>(snapshot.size()));
+        streams[kWorldStream].Raw(snapshot);
     } else {
-        EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, streams);
+        EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, streams,
+                    memoriesInChanges_);
     }
-    previous_ = world;
+    previous_ = std::move(world);
     previousShown_ = info;
     previousShown_.Log.clear();
     previousAnts_.assign(ids.Ants.begin(), ids.Ants.end());
@@ -74,8 +81,11 @@ ReplayWriter::Chunk ReplayWriter::PackChunk(int32_t firstFrame, int32_t frameCou
     Chunk chunk;
     chunk.firstFrame = firstFrame;
     chunk.frameCount = frameCount;
-    chunk.rawSize = static_cast<uint32_t>(raw.size());
-    chunk.compressed = Compress(SideBySide(raw, frameCount));
+    const std::vector<std::vector<uint8_t>> columns = SideBySide(raw, frameCount);
+    for (const std::vector<uint8_t> &column : columns) {
+        chunk.rawSize += static_cast<uint32_t>(column.size());
+    }
+    chunk.compressed = Compress(columns);
     chunk.digest = Sha256(chunk.compressed);
     return chunk;
 }

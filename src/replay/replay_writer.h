@@ -2,6 +2,7 @@
 
 #include "byte_stream.h"
 #include "core/world/world_state.h"
+#include "record_streams.h"
 #include "replay_format.h"
 #include "replay_header.h"
 #include "sha256.h"
@@ -30,8 +31,13 @@ class ReplayWriter {
     // A replay may be built in two places: one writer encodes the frames
     // (EncodeFrame), another one, with the same header, keeps the bytes
     // (AddRecord) and makes the file. Both see every frame in order.
-    std::vector<uint8_t> EncodeFrame(const WorldState &world, TileIds ids, const FrameInfo &info);
+    std::vector<uint8_t> EncodeFrame(WorldState world, TileIds ids, const FrameInfo &info);
     void AddRecord(int32_t frame, std::span<const uint8_t> record);
+
+    // From now on every change also carries the memories, as a contest
+    // needs whose frames go on elsewhere; a file keeps them only at its full
+    // records otherwise.
+    void CarryMemoriesInChanges() { memoriesInChanges_ = true; }
 
     bool Empty() const { return frames_ == 0; }
     int32_t FirstFrame() const;
@@ -71,10 +77,12 @@ class ReplayWriter {
     // The encoder's side: where the next frame falls in its chunk, and the
     // frame before it.
     int32_t encodedInChunk_ = 0;
+    bool memoriesInChanges_ = false;
     WorldState previous_;
     FrameInfo previousShown_;
     std::vector<uint64_t> previousAnts_;
     std::vector<uint64_t> previousEggs_;
+    StreamWriters streams_;
 };
 
 } // namespace formicor::replay

@@ -25,6 +25,25 @@ void ReadColony(ByteReader &in, ColonyStatistics &colony) {
     }
 }
 
+// A counter's change as a zigzag varint: counters mostly move by a little.
+void WriteColonyChange(ByteWriter &out, ColonyStatistics from, ColonyStatistics to) {
+    const auto before = Counters(from);
+    const auto after = Counters(to);
+    for (size_t i = 0; i < kCounterCount; ++i) {
+        const uint32_t change =
+            static_cast<uint32_t>(*after[i]) - static_cast<uint32_t>(*before[i]);
+        out.Varint((change << 1U) ^ (0U - (change >> 31U)));
+    }
+}
+
+void ReadColonyChange(ByteReader &in, ColonyStatistics &colony) {
+    for (int32_t *counter : Counters(colony)) {
+        const uint32_t code = in.Varint();
+        const uint32_t change = (code >> 1U) ^ (0U - (code & 1U));
+        *counter = static_cast<int32_t>(static_cast<uint32_t>(*counter) + change);
+    }
+}
+
 bool Same(ColonyStatistics a, ColonyStatistics b) {
     const auto left = Counters(a);
     const auto right = Counters(b);
@@ -63,7 +82,7 @@ void WriteStatisticsChange(ByteWriter &out, const TColonyStatistics &from,
     out.U16(changed);
     for (size_t team = 0; team < to.size(); ++team) {
         if ((changed & (1U << team)) != 0) {
-            WriteColony(out, to[team]);
+            WriteColonyChange(out, from[team], to[team]);
         }
     }
 }
@@ -76,7 +95,7 @@ void ReadStatisticsChange(ByteReader &in, TColonyStatistics &statistics) {
     TColonyStatistics next = statistics;
     for (size_t team = 0; team < next.size(); ++team) {
         if ((changed & (1U << team)) != 0) {
-            ReadColony(in, next[team]);
+            ReadColonyChange(in, next[team]);
         }
     }
     statistics = next;

@@ -13,7 +13,8 @@ void WriteStatistics(ByteWriter &out, const TColonyStatistics &statistics);
 TColonyStatistics ReadStatistics(ByteReader &in);
 
 // The change from one table to the next: a 16-bit mask of the teams whose
-// counters differ, then those teams' six counters in team order.
+// counters differ, then for those teams in order the change of each of the
+// six counters as a zigzag varint.
 void WriteStatisticsChange(ByteWriter &out, const TColonyStatistics &from,
                            const TColonyStatistics &to);
 // Turns statistics into the next table; a mask naming a team past the last

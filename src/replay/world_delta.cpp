@@ -1,20 +1,28 @@
 #include "world_delta.h"
 
+#include "core/ant/ant.h"
+#include "core/world/ground_tile.h"
+#include "core/world/random_source.h"
 #include "core/world/wrapping_int.h"
+#include "ground_forecast.h"
 #include "memory_coding.h"
 #include "statistics_coding.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <unordered_map>
+#include <optional>
+#include <utility>
 
 namespace formicor::replay {
 
 namespace {
 
-constexpr size_t kAntFieldCount = 11;
-constexpr size_t kEggFieldCount = 5;
+// How far past the ground forecast's random state a frame's draws are
+// looked for: the ants draw a few numbers a frame.
+constexpr uint32_t kRandomStepsSought = 1024;
+// A joined column keeps values below this in its own byte; larger ones are
+// escaped into the ants' rare parts.
+constexpr uint32_t kJoinedLimit = 63;
 
 // Small magnitudes, either sign, to small unsigned numbers: 0, -1, 1, -2 ...
 uint32_t Zigzag(int32_t value) {
@@ -25,15 +33,22 @@ int32_t Unzigzag(uint32_t code) {
     return static_cast<int32_t>((code >> 1U) ^ (0U - (code & 1U)));
 }
 
+uint32_t ChangeCode(int32_t from, int32_t to) {
+    return Zigzag(static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from)));
+}
+
+int32_t Changed(int32_t from, uint32_t code) {
+    return static_cast<int32_t>(static_cast<uint32_t>(from) +
+                                static_cast<uint32_t>(Unzigzag(code)));
+}
+
 // The change from one 32-bit value to another, short when they are close.
 void WriteChange(ByteWriter &out, int32_t from, int32_t to) {
-    out.Varint(
-        Zigzag(static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from))));
+    out.Varint(ChangeCode(from, to));
 }
 
 int32_t ReadChange(ByteReader &in, int32_t from) {
-    return static_cast<int32_t>(static_cast<uint32_t>(from) +
-                                static_cast<uint32_t>(Unzigzag(in.Varint())));
+    return Changed(from, in.Varint());
 }
 
 uint32_t ReadCount(ByteReader &in, uint32_t limit, const char *what) {
@@ -44,76 +59,60 @@ uint32_t ReadCount(ByteReader &in, uint32_t limit, const char *what) {
     return count;
 }
 
-using AntFields = std::array<int32_t, kAntFieldCount>;
-using EggFields = std::array<int32_t, kEggFieldCount>;
-
-// An ant's Position is the cell it was last stepped on, nearly always the
-// cell it stands on: it is kept as the offset from that cell.
-AntFields FieldsOf(const AntState &ant) {
-    const int32_t x = ant.Cell / kFieldSize;
-    const int32_t y = ant.Cell % kFieldSize;
-    return {ant.Cell,           ant.Team,           ant.Value,    ant.Energy,
-            ant.Position.X - x, ant.Position.Y - y, ant.Age,      ant.KCount,
-            ant.Aggression,     ant.Direction,      ant.StepFlags};
+// Two values of an ant that go together, in one varint: 4 * value + the two
+// bits of small, a value from kJoinedLimit on escaped into rare.
+void WriteJoined(ByteWriter &out, ByteWriter &rare, uint32_t value, uint32_t small) {
+    out.Varint(4 * std::min(value, kJoinedLimit) + (small & 3U));
+    if (value >= kJoinedLimit) {
+        rare.Varint(value);
+    }
 }
 
-void SetFields(AntState &ant, const AntFields &fields) {
-    ant.Cell = fields[0];
-    ant.Team = static_cast<TeamId>(fields[1]);
-    ant.Value = fields[2];
-    ant.Energy = fields[3];
-    // Wrapping: a damaged delta may hold any numbers; the world check
-    // rejects the cells they make.
-    ant.Position = {WrapAdd(fields[4], fields[0] / kFieldSize),
-                    WrapAdd(fields[5], fields[0] % kFieldSize)};
-    ant.Age = fields[6];
-    ant.KCount = fields[7];
-    ant.Aggression = fields[8];
-    ant.Direction = static_cast<uint8_t>(fields[9]);
-    ant.StepFlags = static_cast<uint8_t>(fields[10]);
+struct Joined {
+    uint32_t value;
+    uint32_t small;
+};
+
+Joined ReadJoined(ByteReader &in, ByteReader &rare) {
+    const uint32_t code = in.Varint();
+    if (code >= 4 * (kJoinedLimit + 1)) {
+        in.Fail("a joined value is out of range");
+    }
+    const uint32_t value = code >> 2U;
+    return {value == kJoinedLimit ? rare.Varint() : value, code & 3U};
 }
 
-EggFields FieldsOf(const EggState &egg) {
-    return {egg.Team, egg.Value, egg.Energy, egg.Position.X, egg.Position.Y};
-}
-
-void SetFields(EggState &egg, const EggFields &fields) {
-    egg.Team = static_cast<TeamId>(fields[0]);
-    egg.Value = fields[1];
-    egg.Energy = fields[2];
-    egg.Position = {fields[3], fields[4]};
-}
-
-// For each tile of next, 1 + the index in previous of the tile it
-// continues, or 0 for a new one. Serials only grow, so the previous ones are
-// looked up in a table over their range when it is small, as it nearly
-// always is.
+// For each tile of next, 1 + the index in previous of the tile with the
+// same serial, or 0 for a new one, looked up in an open-addressing table of
+// the previous serials (at least twice as many slots as tiles).
 std::vector<uint32_t> References(std::span<const uint64_t> previousIds,
                                  std::span<const uint64_t> nextIds) {
-    std::vector<uint32_t> references(nextIds.size(), 0);
-    if (previousIds.empty()) {
-        return references;
+    size_t slots = 16;
+    while (slots < 2 * previousIds.size()) {
+        slots *= 2;
     }
-    const auto [low, high] = std::minmax_element(previousIds.begin(), previousIds.end());
-    if (*high - *low < 4 * previousIds.size() + 1024) {
-        std::vector<uint32_t> where(static_cast<size_t>(*high - *low + 1), 0);
-        for (size_t i = 0; i < previousIds.size(); ++i) {
-            where[static_cast<size_t>(previousIds[i] - *low)] = static_cast<uint32_t>(i + 1);
+    const size_t mask = slots - 1;
+    auto home = [mask](uint64_t id) {
+        return static_cast<size_t>((id * 0x9E3779B97F4A7C15ULL) >> 32U) & mask;
+    };
+    std::vector<uint64_t> keys(slots, 0);
+    std::vector<uint32_t> values(slots, 0);
+    for (size_t j = 0; j < previousIds.size(); ++j) {
+        size_t at = home(previousIds[j]);
+        while (values[at] != 0) {
+            at = (at + 1) & mask;
         }
-        for (size_t i = 0; i < nextIds.size(); ++i) {
-            if (nextIds[i] >= *low && nextIds[i] <= *high) {
-                references[i] = where[static_cast<size_t>(nextIds[i] - *low)];
+        keys[at] = previousIds[j];
+        values[at] = static_cast<uint32_t>(j + 1);
+    }
+    std::vector<uint32_t> references(nextIds.size(), 0);
+    for (size_t i = 0; i < nextIds.size(); ++i) {
+        for (size_t at = home(nextIds[i]); values[at] != 0; at = (at + 1) & mask) {
+            if (keys[at] == nextIds[i]) {
+                references[i] = values[at];
+                break;
             }
         }
-        return references;
-    }
-    std::unordered_map<uint64_t, uint32_t> where;
-    for (size_t i = 0; i < previousIds.size(); ++i) {
-        where[previousIds[i]] = static_cast<uint32_t>(i + 1);
-    }
-    for (size_t i = 0; i < nextIds.size(); ++i) {
-        const auto found = where.find(nextIds[i]);
-        references[i] = found == where.end() ? 0 : found->second;
     }
     return references;
 }
@@ -142,10 +141,6 @@ std::vector<uint16_t> ReadDistances(ByteReader &in, uint32_t count, const char *
     return cells;
 }
 
-constexpr size_t kCellField = 0;
-constexpr size_t kAgeField = 6;
-constexpr size_t kDirectionField = 9;
-
 // The four cells next to cell, in the order of the move codes 1 to 4.
 std::array<int32_t, 4> Neighbours(int32_t cell) {
     const int32_t x = WrapCoord(cell / kFieldSize);
@@ -154,214 +149,419 @@ std::array<int32_t, 4> Neighbours(int32_t cell) {
             CellIndex(x, WrapCoord(y + 1)), CellIndex(WrapCoord(x - 1), y)};
 }
 
-// The order in which the fields' columns are written: an ant's direction
-// comes before its cell, whose move code depends on it.
-template <typename State> constexpr auto FieldOrder() {
-    if constexpr (std::is_same_v<State, AntState>) {
-        return std::array<size_t, kAntFieldCount>{kDirectionField, 0, 1, 2, 3, 4, 5, 6, 7, 8, 10};
-    } else {
-        return std::array<size_t, kEggFieldCount>{0, 1, 2, 3, 4};
-    }
-}
-
 // An ant mostly stays or steps to a cell next to its own, most often the
-// one it faces, and ages by one a frame: its cell is written as a move code
-// (0 stays; 1 to 4 the neighbours, counted from the one in its new
-// direction, so that a step forward has one code whatever the compass;
-// else 5 + the zigzag distance), its age as the change from one more than
-// before.
-template <typename State, typename Fields>
-void WriteField(ByteWriter &out, size_t field, int32_t from, const Fields &after) {
-    const int32_t to = after[field];
-    if constexpr (std::is_same_v<State, AntState>) {
-        if (field == kCellField) {
-            if (to == from) {
-                out.Varint(0);
-                return;
-            }
-            const std::array<int32_t, 4> neighbours = Neighbours(from);
-            for (size_t k = 0; k < neighbours.size(); ++k) {
-                if (neighbours[k] == to) {
-                    out.Varint(1 + ((static_cast<uint32_t>(k) -
-                                     static_cast<uint32_t>(after[kDirectionField])) &
-                                    3U));
-                    return;
-                }
-            }
-            out.Varint(5 + Zigzag(static_cast<int32_t>(static_cast<uint32_t>(to) -
-                                                       static_cast<uint32_t>(from))));
-            return;
-        }
-        if (field == kAgeField) {
-            WriteChange(out, WrapAdd(from, 1), to);
-            return;
+// one it faces: 0 stays; 1 to 4 the neighbours, counted from the one in its
+// new direction, so that a step forward has one code whatever the compass;
+// else 5 + the zigzag distance.
+uint32_t MoveCode(int32_t from, int32_t to, uint8_t direction) {
+    if (to == from) {
+        return 0;
+    }
+    const std::array<int32_t, 4> neighbours = Neighbours(from);
+    for (size_t k = 0; k < neighbours.size(); ++k) {
+        if (neighbours[k] == to) {
+            return 1 + ((static_cast<uint32_t>(k) - direction) & 3U);
         }
     }
-    WriteChange(out, from, to);
+    return 5 + ChangeCode(from, to);
 }
 
-// Reads the field of a tile whose fields before it in FieldOrder are read.
-template <typename State, typename Fields>
-int32_t ReadField(ByteReader &in, size_t field, int32_t from, const Fields &read) {
-    if constexpr (std::is_same_v<State, AntState>) {
-        if (field == kCellField) {
-            const uint32_t code = in.Varint();
-            if (code == 0) {
-                return from;
-            }
-            if (code <= 4) {
-                const uint32_t k = (code - 1 + static_cast<uint32_t>(read[kDirectionField])) & 3U;
-                return Neighbours(from)[k];
-            }
-            return static_cast<int32_t>(static_cast<uint32_t>(from) +
-                                        static_cast<uint32_t>(Unzigzag(code - 5)));
-        }
-        if (field == kAgeField) {
-            return ReadChange(in, WrapAdd(from, 1));
-        }
+int32_t Moved(int32_t from, uint32_t code, uint8_t direction) {
+    if (code == 0) {
+        return from;
     }
-    return ReadChange(in, from);
+    if (code <= 4) {
+        return Neighbours(from)[(code - 1 + direction) & 3U];
+    }
+    return Changed(from, code - 5);
 }
 
-// The streams of a kind of tile: ants have a stream per field, eggs one for
-// all their fields.
-template <typename State> constexpr size_t ReferenceStream() {
-    return std::is_same_v<State, AntState> ? kAntReferences : kEggReferences;
-}
-template <typename State> constexpr size_t FieldStream(size_t field) {
-    return std::is_same_v<State, AntState> ? kAntFields + field : kEggFields;
-}
-template <typename State> constexpr size_t MemoryStream() {
-    return std::is_same_v<State, AntState> ? kAntMemoryMasks : kEggMemoryMasks;
+// An ant's energy falls by 3 * its aggression + 7 each frame.
+int32_t ExpectedEnergy(int32_t before, int32_t aggression) {
+    return WrapSub(before, WrapAdd(WrapMul(3, aggression), 7));
 }
 
-// Tiles are written column by column: all references, then each field of
-// every tile, then the memories, each column in a stream of its own.
-template <typename State>
-void EncodeTiles(const std::vector<State> &previous, std::span<const uint64_t> previousIds,
-                 const std::vector<State> &next, std::span<const uint64_t> nextIds,
-                 StreamWriters &streams, int32_t stepCount) {
+// An ant's Position is the cell it was last stepped on, nearly always the
+// cell it stands on: it is kept as the offset from that cell.
+TCell PositionOffset(const AntState &ant) {
+    return {ant.Position.X - ant.Cell / kFieldSize, ant.Position.Y - ant.Cell % kFieldSize};
+}
+
+// The fields other than moves, actions and energies rarely differ from
+// their guesses: a mask per ant names those that do.
+enum OtherField : uint8_t {
+    kTeamDiffers = 1U << 0U,
+    kValueDiffers = 1U << 1U,
+    kPositionDiffers = 1U << 2U,
+    kAgeDiffers = 1U << 3U,
+    kKCountDiffers = 1U << 4U,
+    kLastStepDiffers = 1U << 5U,
+    kAllOtherFields = (1U << 6U) - 1
+};
+
+// The part of the ant's direction that a turn's two bits leave out, as the
+// XOR of the old and new one's upper bits (0 for the compass's four).
+uint8_t UpperTurn(uint8_t from, uint8_t to) {
+    return static_cast<uint8_t>((from ^ to) >> 2U);
+}
+
+// The cell the ant acted on, when it took its action there and the
+// forecast has food on it: its energy then mostly changed by what it ate
+// from there or dropped, and the forecast loses or gains as much.
+std::optional<size_t> MealCell(const AntState &ant, GroundGrids ground) {
+    if ((ant.StepFlags & kActionTaken) == 0 || ant.Position.X < 0 || ant.Position.X >= kFieldSize ||
+        ant.Position.Y < 0 || ant.Position.Y >= kFieldSize) {
+        return std::nullopt;
+    }
+    const auto cell = static_cast<size_t>(CellIndex(ant.Position.X, ant.Position.Y));
+    if (ground.Kinds[cell] != kFoodGround) {
+        return std::nullopt;
+    }
+    return cell;
+}
+
+void NoteMeal(GroundGrids ground, std::optional<size_t> cell, int32_t eaten) {
+    if (cell) {
+        ground.Amounts[*cell] = static_cast<uint8_t>(
+            std::clamp<int64_t>(int64_t{ground.Amounts[*cell]} - eaten, 0, kMaxGroundAmount));
+    }
+}
+
+void WriteAnt(StreamWriters &streams, const AntState &from, const AntState &to, int32_t stepCount,
+              GroundGrids ground) {
+    ByteWriter &rare = streams[kAntRareParts];
+    WriteJoined(streams[kAntActions], rare, ChangeCode(from.Aggression, to.Aggression),
+                to.StepFlags);
+    rare.U8(static_cast<uint8_t>(to.StepFlags >> 2U));
+    const size_t acting = (to.StepFlags & kActionTaken) != 0 ? 1 : 0;
+    const uint32_t turn = (static_cast<uint32_t>(to.Direction) - from.Direction) & 3U;
+    WriteJoined(streams[kAntMoves + acting], rare, MoveCode(from.Cell, to.Cell, to.Direction),
+                turn);
+    rare.U8(UpperTurn(from.Direction, to.Direction));
+    const int32_t expectedEnergy = ExpectedEnergy(from.Energy, to.Aggression);
+    WriteChange(streams[kAntEnergies + acting], expectedEnergy, to.Energy);
+    const TCell offsetBefore = PositionOffset(from);
+    const TCell offsetAfter = PositionOffset(to);
+    uint8_t mask = 0;
+    mask |= from.Team != to.Team ? kTeamDiffers : 0;
+    mask |= from.Value != to.Value ? kValueDiffers : 0;
+    mask |=
+        offsetBefore.X != offsetAfter.X || offsetBefore.Y != offsetAfter.Y ? kPositionDiffers : 0;
+    mask |= WrapAdd(from.Age, 1) != to.Age ? kAgeDiffers : 0;
+    mask |= from.KCount != to.KCount ? kKCountDiffers : 0;
+    mask |= stepCount != to.LastStep ? kLastStepDiffers : 0;
+    streams[kAntMasks].U8(mask);
+    ByteWriter &other = streams[kAntOtherFields];
+    if ((mask & kTeamDiffers) != 0) {
+        WriteChange(other, from.Team, to.Team);
+    }
+    if ((mask & kValueDiffers) != 0) {
+        WriteChange(other, from.Value, to.Value);
+    }
+    if ((mask & kPositionDiffers) != 0) {
+        WriteChange(other, offsetBefore.X, offsetAfter.X);
+        WriteChange(other, offsetBefore.Y, offsetAfter.Y);
+    }
+    if ((mask & kAgeDiffers) != 0) {
+        WriteChange(other, WrapAdd(from.Age, 1), to.Age);
+    }
+    if ((mask & kKCountDiffers) != 0) {
+        WriteChange(other, from.KCount, to.KCount);
+    }
+    if ((mask & kLastStepDiffers) != 0) {
+        WriteChange(other, stepCount, to.LastStep);
+    }
+    NoteMeal(ground, MealCell(to, ground), WrapSub(to.Energy, expectedEnergy));
+}
+
+void ReadAnt(std::span<ByteReader> streams, AntState &ant, int32_t stepCount, GroundGrids ground) {
+    ByteReader &rare = streams[kAntRareParts];
+    const Joined action = ReadJoined(streams[kAntActions], rare);
+    ant.Aggression = Changed(ant.Aggression, action.value);
+    ant.StepFlags = static_cast<uint8_t>(action.small | (uint32_t{rare.U8()} << 2U));
+    const size_t acting = (ant.StepFlags & kActionTaken) != 0 ? 1 : 0;
+    const Joined move = ReadJoined(streams[kAntMoves + acting], rare);
+    const uint8_t upper = rare.U8();
+    const auto lower = static_cast<uint8_t>((ant.Direction + move.small) & 3U);
+    ant.Direction = static_cast<uint8_t>((((ant.Direction >> 2U) ^ upper) << 2U) | lower);
+    const TCell offset = PositionOffset(ant);
+    ant.Cell = Moved(ant.Cell, move.value, ant.Direction);
+    const int32_t expectedEnergy = ExpectedEnergy(ant.Energy, ant.Aggression);
+    ant.Energy = ReadChange(streams[kAntEnergies + acting], expectedEnergy);
+    const uint8_t mask = streams[kAntMasks].U8();
+    if ((mask & ~kAllOtherFields) != 0) {
+        streams[kAntMasks].Fail("an ant's mask is " + std::to_string(mask));
+    }
+    ByteReader &other = streams[kAntOtherFields];
+    if ((mask & kTeamDiffers) != 0) {
+        ant.Team = static_cast<TeamId>(ReadChange(other, ant.Team));
+    }
+    if ((mask & kValueDiffers) != 0) {
+        ant.Value = ReadChange(other, ant.Value);
+    }
+    TCell after = offset;
+    if ((mask & kPositionDiffers) != 0) {
+        after.X = ReadChange(other, offset.X);
+        after.Y = ReadChange(other, offset.Y);
+    }
+    // Wrapping: a damaged delta may hold any numbers; the world check
+    // rejects the cells they make.
+    ant.Position = {WrapAdd(after.X, ant.Cell / kFieldSize),
+                    WrapAdd(after.Y, ant.Cell % kFieldSize)};
+    ant.Age = WrapAdd(ant.Age, 1);
+    if ((mask & kAgeDiffers) != 0) {
+        ant.Age = ReadChange(other, ant.Age);
+    }
+    if ((mask & kKCountDiffers) != 0) {
+        ant.KCount = ReadChange(other, ant.KCount);
+    }
+    ant.LastStep = stepCount;
+    if ((mask & kLastStepDiffers) != 0) {
+        ant.LastStep = ReadChange(other, stepCount);
+    }
+    NoteMeal(ground, MealCell(ant, ground), WrapSub(ant.Energy, expectedEnergy));
+}
+
+// The ants: their count, then for each ant of the frame before, in its
+// order, whether it lives on; rows follow for the ants that live on, in that
+// order, then for the new ones in grid order, each compared with the ant it
+// continues (a new one with a fresh ant). The reader puts them back into
+// grid order by their cells.
+void EncodeAnts(const WorldState &previous, std::span<const uint64_t> previousIds,
+                const WorldState &next, std::span<const uint64_t> nextIds, StreamWriters &streams,
+                GroundGrids ground, bool memories) {
+    ByteWriter &table = streams[kAntTable];
+    std::vector<const TAntMemory *> from;
+    std::vector<const TAntMemory *> to;
+    table.Varint(static_cast<uint32_t>(next.Ants.size()));
+    std::vector<uint32_t> successors(previous.Ants.size(), 0);
     const std::vector<uint32_t> references = References(previousIds, nextIds);
-    ByteWriter &out = streams[ReferenceStream<State>()];
-    out.Varint(static_cast<uint32_t>(next.size()));
+    for (size_t i = 0; i < references.size(); ++i) {
+        if (references[i] != 0) {
+            successors[references[i] - 1] = static_cast<uint32_t>(i + 1);
+        }
+    }
+    std::vector<bool> continued(next.Ants.size(), false);
+    for (size_t i = 0; i < previous.Ants.size(); ++i) {
+        table.U8(successors[i] == 0 ? 0 : 1);
+        if (successors[i] != 0) {
+            continued[successors[i] - 1] = true;
+            WriteAnt(streams, previous.Ants[i], next.Ants[successors[i] - 1], next.StepCount,
+                     ground);
+            if (memories) {
+                from.push_back(&previous.Ants[i].Memory);
+                to.push_back(&next.Ants[successors[i] - 1].Memory);
+            }
+        }
+    }
+    const AntState fresh{};
+    for (size_t i = 0; i < next.Ants.size(); ++i) {
+        if (!continued[i]) {
+            WriteAnt(streams, fresh, next.Ants[i], next.StepCount, ground);
+            if (memories) {
+                from.push_back(&fresh.Memory);
+                to.push_back(&next.Ants[i].Memory);
+            }
+        }
+    }
+    if (memories) {
+        WriteMemoryChanges(
+            {streams[kAntMemoryMasks], streams[kAntMemoryCodes], streams[kAntMemoryWords]}, from,
+            to);
+    }
+}
+
+void DecodeAnts(std::span<ByteReader> streams, WorldState &world, bool memories) {
+    const GroundGrids ground{world.GroundKinds, world.GroundAmounts};
+    ByteReader &table = streams[kAntTable];
+    // An ant fills a cell of its own.
+    const uint32_t count = ReadCount(table, kCellCount, "ants");
+    std::vector<AntState> next;
+    next.reserve(count);
+    for (const AntState &ant : world.Ants) {
+        const uint8_t livesOn = table.U8();
+        if (livesOn > 1) {
+            table.Fail("an ant's mark is " + std::to_string(livesOn));
+        }
+        if (livesOn == 1) {
+            if (next.size() == count) {
+                table.Fail("more ants live on than the frame holds");
+            }
+            next.push_back(ant);
+            if (!memories) {
+                next.back().Memory = {};
+            }
+            ReadAnt(streams, next.back(), world.StepCount, ground);
+        }
+    }
+    while (next.size() < count) {
+        next.emplace_back();
+        ReadAnt(streams, next.back(), world.StepCount, ground);
+    }
+    if (memories) {
+        std::vector<TAntMemory *> rows(next.size());
+        for (size_t i = 0; i < next.size(); ++i) {
+            rows[i] = &next[i].Memory;
+        }
+        ReadMemoryChanges(
+            {streams[kAntMemoryMasks], streams[kAntMemoryCodes], streams[kAntMemoryWords]}, rows);
+    }
+    std::sort(next.begin(), next.end(),
+              [](const AntState &a, const AntState &b) { return a.Cell < b.Cell; });
+    world.Ants = std::move(next);
+}
+
+constexpr size_t kEggFieldCount = 5;
+using EggFields = std::array<int32_t, kEggFieldCount>;
+
+EggFields FieldsOf(const EggState &egg) {
+    return {egg.Team, egg.Value, egg.Energy, egg.Position.X, egg.Position.Y};
+}
+
+void SetFields(EggState &egg, const EggFields &fields) {
+    egg.Team = static_cast<TeamId>(fields[0]);
+    egg.Value = fields[1];
+    egg.Energy = fields[2];
+    egg.Position = {fields[3], fields[4]};
+}
+
+// The eggs keep their list's order: a count and per egg a reference (0 a new
+// egg, compared with a fresh one; else 1 + the zigzag distance from the egg
+// after the one the egg before continued), then every egg's fields as
+// changes.
+void EncodeEggs(const WorldState &previous, std::span<const uint64_t> previousIds,
+                const WorldState &next, std::span<const uint64_t> nextIds, StreamWriters &streams,
+                bool memories) {
+    const std::vector<uint32_t> references = References(previousIds, nextIds);
+    ByteWriter &out = streams[kEggReferences];
+    out.Varint(static_cast<uint32_t>(next.Eggs.size()));
     int32_t expected = 1;
     for (uint32_t reference : references) {
-        // 0 for a new tile; else 1 + the zigzag distance from the tile after
-        // the one the tile before continued, which is 1 most of the time.
         out.Varint(reference == 0 ? 0 : 1 + Zigzag(static_cast<int32_t>(reference) - expected));
         expected = reference == 0 ? expected : static_cast<int32_t>(reference) + 1;
     }
-    const State fresh{};
-    auto base = [&](size_t i) -> const State & {
-        return references[i] == 0 ? fresh : previous[references[i] - 1];
-    };
-    using Fields = decltype(FieldsOf(fresh));
-    std::vector<Fields> before(next.size());
-    std::vector<Fields> after(next.size());
-    for (size_t i = 0; i < next.size(); ++i) {
-        before[i] = FieldsOf(base(i));
-        after[i] = FieldsOf(next[i]);
-    }
-    for (size_t field : FieldOrder<State>()) {
-        ByteWriter &column = streams[FieldStream<State>(field)];
-        for (size_t i = 0; i < next.size(); ++i) {
-            WriteField<State>(column, field, before[i][field], after[i]);
+    const EggState fresh{};
+    std::vector<const TAntMemory *> from(next.Eggs.size());
+    std::vector<const TAntMemory *> to(next.Eggs.size());
+    for (size_t i = 0; i < next.Eggs.size(); ++i) {
+        const EggState &base = references[i] == 0 ? fresh : previous.Eggs[references[i] - 1];
+        const EggFields before = FieldsOf(base);
+        const EggFields after = FieldsOf(next.Eggs[i]);
+        for (size_t field = 0; field < kEggFieldCount; ++field) {
+            WriteChange(streams[kEggFields], before[field], after[field]);
         }
+        from[i] = &base.Memory;
+        to[i] = &next.Eggs[i].Memory;
     }
-    // LastStep follows the frame counter rather than the ant's last value.
-    if constexpr (std::is_same_v<State, AntState>) {
-        for (const AntState &ant : next) {
-            WriteChange(streams[kAntLastSteps], stepCount, ant.LastStep);
-        }
+    if (memories) {
+        WriteMemoryChanges(
+            {streams[kEggMemoryMasks], streams[kEggMemoryCodes], streams[kEggMemoryWords]}, from,
+            to);
     }
-    std::vector<const TAntMemory *> from(next.size());
-    std::vector<const TAntMemory *> to(next.size());
-    for (size_t i = 0; i < next.size(); ++i) {
-        from[i] = &base(i).Memory;
-        to[i] = &next[i].Memory;
-    }
-    const size_t memory = MemoryStream<State>();
-    WriteMemoryChanges({streams[memory], streams[memory + 1], streams[memory + 2]}, from, to);
 }
 
-template <typename State>
-void DecodeTiles(std::span<ByteReader> streams, std::vector<State> &tiles, int32_t stepCount) {
-    ByteReader &in = streams[ReferenceStream<State>()];
-    // Each tile takes at least one byte of its references.
+void DecodeEggs(std::span<ByteReader> streams, WorldState &world, bool memories) {
+    ByteReader &in = streams[kEggReferences];
+    // Each egg takes at least one byte of its references.
     const uint32_t count = ReadCount(
-        in, static_cast<uint32_t>(std::min<size_t>(in.Remaining(), kCellCount * 64)), "tiles");
-    std::vector<State> next(count);
-    std::vector<uint32_t> references(count);
+        in, static_cast<uint32_t>(std::min<size_t>(in.Remaining(), kCellCount * 64)), "eggs");
+    std::vector<EggState> next(count);
     int32_t expected = 1;
-    for (uint32_t &reference : references) {
+    for (EggState &egg : next) {
         const uint32_t code = in.Varint();
         const int64_t continued = code == 0 ? 0 : int64_t{expected} + Unzigzag(code - 1);
-        if (continued < 0 || continued > static_cast<int64_t>(tiles.size())) {
-            in.Fail("a tile continues one that does not exist");
+        if (continued < 0 || continued > static_cast<int64_t>(world.Eggs.size())) {
+            in.Fail("an egg continues one that does not exist");
         }
-        reference = static_cast<uint32_t>(continued);
-        expected = reference == 0 ? expected : static_cast<int32_t>(reference) + 1;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (references[i] != 0) {
-            next[i] = tiles[references[i] - 1];
-        }
-    }
-    using Fields = decltype(FieldsOf(State{}));
-    std::vector<Fields> fields(count);
-    for (size_t i = 0; i < count; ++i) {
-        fields[i] = FieldsOf(next[i]);
-    }
-    for (size_t field : FieldOrder<State>()) {
-        ByteReader &column = streams[FieldStream<State>(field)];
-        for (size_t i = 0; i < count; ++i) {
-            fields[i][field] = ReadField<State>(column, field, fields[i][field], fields[i]);
+        if (continued != 0) {
+            egg = world.Eggs[static_cast<size_t>(continued - 1)];
+            if (!memories) {
+                egg.Memory = {};
+            }
+            expected = static_cast<int32_t>(continued) + 1;
         }
     }
-    for (size_t i = 0; i < count; ++i) {
-        SetFields(next[i], fields[i]);
-    }
-    if constexpr (std::is_same_v<State, AntState>) {
-        for (AntState &ant : next) {
-            ant.LastStep = ReadChange(streams[kAntLastSteps], stepCount);
+    for (EggState &egg : next) {
+        EggFields fields = FieldsOf(egg);
+        for (int32_t &field : fields) {
+            field = ReadChange(streams[kEggFields], field);
         }
+        SetFields(egg, fields);
     }
-    std::vector<TAntMemory *> memories(count);
-    for (size_t i = 0; i < count; ++i) {
-        memories[i] = &next[i].Memory;
+    if (memories) {
+        std::vector<TAntMemory *> rows(next.size());
+        for (size_t i = 0; i < next.size(); ++i) {
+            rows[i] = &next[i].Memory;
+        }
+        ReadMemoryChanges(
+            {streams[kEggMemoryMasks], streams[kEggMemoryCodes], streams[kEggMemoryWords]}, rows);
     }
-    const size_t memory = MemoryStream<State>();
-    ReadMemoryChanges({streams[memory], streams[memory + 1], streams[memory + 2]}, memories);
-    tiles = std::move(next);
+    world.Eggs = std::move(next);
+}
+
+// The arena's random state after a frame, as the number of draws past the
+// state the ground forecast leaves (1 + that number), or 0 and the whole
+// state when it lies farther.
+void WriteRandomState(ByteWriter &out, uint64_t forecast, uint64_t state) {
+    RandomSource random;
+    random.SetState(forecast);
+    for (uint32_t steps = 0; steps < kRandomStepsSought; ++steps) {
+        if (random.State() == state) {
+            out.Varint(1 + steps);
+            return;
+        }
+        random.Next();
+    }
+    out.Varint(0);
+    out.U64(state);
+}
+
+uint64_t ReadRandomState(ByteReader &in, uint64_t forecast) {
+    const uint32_t code = in.Varint();
+    if (code == 0) {
+        return in.U64();
+    }
+    if (code > kRandomStepsSought) {
+        in.Fail("the random state lies " + std::to_string(code) + " draws on");
+    }
+    RandomSource random;
+    random.SetState(forecast);
+    for (uint32_t steps = 1; steps < code; ++steps) {
+        random.Next();
+    }
+    return random.State();
 }
 
 } // namespace
 
 void EncodeDelta(const WorldState &previous, TileIds previousIds, const WorldState &next,
-                 TileIds nextIds, StreamWriters &streams) {
+                 TileIds nextIds, StreamWriters &streams, bool memories) {
     ByteWriter &out = streams[kWorldStream];
     WriteChange(out, previous.StepCount, next.StepCount);
-    out.U64(next.RandomState);
+    out.U8(memories ? 1 : 0);
+    std::array<uint8_t, kCellCount> kinds = previous.GroundKinds;
+    std::array<uint8_t, kCellCount> amounts = previous.GroundAmounts;
+    const uint64_t forecast = ForecastGroundGrowth({kinds, amounts}, previous.RandomState);
+    WriteRandomState(out, forecast, next.RandomState);
+    EncodeAnts(previous, previousIds.Ants, next, nextIds.Ants, streams, {kinds, amounts}, memories);
+    EncodeEggs(previous, previousIds.Eggs, next, nextIds.Eggs, streams, memories);
     std::vector<uint16_t> ground;
     std::vector<uint16_t> scents;
     for (size_t cell = 0; cell < kCellCount; ++cell) {
-        if (previous.GroundKinds[cell] != next.GroundKinds[cell] ||
-            previous.GroundAmounts[cell] != next.GroundAmounts[cell]) {
+        if (kinds[cell] != next.GroundKinds[cell] || amounts[cell] != next.GroundAmounts[cell]) {
             ground.push_back(static_cast<uint16_t>(cell));
         }
         if (previous.Scents[cell] != next.Scents[cell]) {
             scents.push_back(static_cast<uint16_t>(cell));
         }
     }
-    // The kinds XORed with the old ones (mostly 0), the amounts' changes
-    // modulo 256 (mostly the same small growth).
+    // The kinds XORed with the forecast ones (mostly 0), the amounts'
+    // changes from the forecast modulo 256.
     out.Varint(static_cast<uint32_t>(ground.size()));
     WriteDistances(streams[kGroundCells], ground);
     for (uint16_t cell : ground) {
-        streams[kGroundKinds].U8(
-            static_cast<uint8_t>(previous.GroundKinds[cell] ^ next.GroundKinds[cell]));
-        streams[kGroundAmounts].U8(
-            static_cast<uint8_t>(next.GroundAmounts[cell] - previous.GroundAmounts[cell]));
+        streams[kGroundKinds].U8(static_cast<uint8_t>(kinds[cell] ^ next.GroundKinds[cell]));
+        streams[kGroundAmounts].U8(static_cast<uint8_t>(next.GroundAmounts[cell] - amounts[cell]));
     }
     out.Varint(static_cast<uint32_t>(scents.size()));
     WriteDistances(streams[kScentCells], scents);
@@ -369,14 +569,20 @@ void EncodeDelta(const WorldState &previous, TileIds previousIds, const WorldSta
         streams[kScentValues].U8(next.Scents[cell]);
     }
     WriteStatisticsChange(out, previous.Statistics, next.Statistics);
-    EncodeTiles(previous.Ants, previousIds.Ants, next.Ants, nextIds.Ants, streams, next.StepCount);
-    EncodeTiles(previous.Eggs, previousIds.Eggs, next.Eggs, nextIds.Eggs, streams, next.StepCount);
 }
 
-void ApplyDelta(std::span<ByteReader> streams, WorldState &world) {
+bool ApplyDelta(std::span<ByteReader> streams, WorldState &world) {
     ByteReader &in = streams[kWorldStream];
     world.StepCount = ReadChange(in, world.StepCount);
-    world.RandomState = in.U64();
+    const uint8_t memories = in.U8();
+    if (memories > 1) {
+        in.Fail("a change's memory flag is " + std::to_string(memories));
+    }
+    const uint64_t forecast =
+        ForecastGroundGrowth({world.GroundKinds, world.GroundAmounts}, world.RandomState);
+    world.RandomState = ReadRandomState(in, forecast);
+    DecodeAnts(streams, world, memories == 1);
+    DecodeEggs(streams, world, memories == 1);
     const std::vector<uint16_t> ground = ReadDistances(
         streams[kGroundCells], ReadCount(in, kCellCount, "ground changes"), "a ground change");
     for (uint16_t cell : ground) {
@@ -390,8 +596,7 @@ void ApplyDelta(std::span<ByteReader> streams, WorldState &world) {
         world.Scents[cell] = streams[kScentValues].U8();
     }
     ReadStatisticsChange(in, world.Statistics);
-    DecodeTiles(streams, world.Ants, world.StepCount);
-    DecodeTiles(streams, world.Eggs, world.StepCount);
+    return memories == 1;
 }
 
 } // namespace formicor::replay

@@ -18,13 +18,16 @@ struct TileIds {
 };
 
 // Writes the change from previous to next into the record's streams (all
-// but kInfoStream): changed ground and scent cells, and every ant and egg as
-// the difference to the tile it continues.
+// but kInfoStream): the ground and scent cells that differ from the
+// forecast, and every ant and egg as the difference to the tile it
+// continues; the memories only when memories is true (a replay file keeps
+// them at its full records only).
 void EncodeDelta(const WorldState &previous, TileIds previousIds, const WorldState &next,
-                 TileIds nextIds, StreamWriters &streams);
+                 TileIds nextIds, StreamWriters &streams, bool memories);
 
-// Turns world into the next world described by a delta's streams. A damaged
-// delta throws FormatError.
-void ApplyDelta(std::span<ByteReader> streams, WorldState &world);
+// Turns world into the next world described by a delta's streams and
+// returns whether the delta carried the memories; without them every
+// memory of the new world is zero. A damaged delta throws FormatError.
+bool ApplyDelta(std::span<ByteReader> streams, WorldState &world);
 
 } // namespace formicor::replay

@@ -12,13 +12,16 @@ namespace formicor::replay {
 
 namespace {
 
-// The fastest level: with each kind of value in a stream of its own, higher
-// levels gain little (3.35 MB for the sample match at level 3, 3.16 MB at
-// 9 against 3.32 MB at 1) and cost recording time.
-constexpr int kLevel = 1;
+// zstd's default level: with each column in a frame of its own, higher
+// levels gain little (about 2 % at level 5) for twice the packing time.
+constexpr int kLevel = 3;
+// Columns of small codes hold few long repeats: matches shorter than this
+// cost more than the codes' own entropy coding.
+constexpr int kMinMatch = 7;
 // The first piece of room the unpacked bytes get; it doubles as they come.
 constexpr size_t kFirstRoom = size_t{64} << 10U;
 constexpr uint8_t kChecksumFlag = 1U << 2U;
+constexpr size_t kFrameHeaderStart = 4;
 
 struct ContextFree {
     void operator()(ZSTD_CCtx *context) const { ZSTD_freeCCtx(context); }
@@ -31,39 +34,64 @@ struct ContextFree {
 
 } // namespace
 
-std::vector<uint8_t> Compress(std::span<const uint8_t> bytes) {
+std::vector<uint8_t> Compress(std::span<const std::vector<uint8_t>> parts) {
     const std::unique_ptr<ZSTD_CCtx, ContextFree> context(ZSTD_createCCtx());
     if (!context) {
         throw FormatError("no memory to pack a chunk of the replay");
     }
-    // The frame carries its content size and a checksum of the content, so
+    // Each frame carries its content size and a checksum of the content, so
     // that a damaged chunk is found as it is unpacked.
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, kLevel);
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_minMatch, kMinMatch);
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_contentSizeFlag, 1);
-    std::vector<uint8_t> out(ZSTD_compressBound(bytes.size()));
-    const size_t size =
-        ZSTD_compress2(context.get(), out.data(), out.size(), bytes.data(), bytes.size());
-    if (ZSTD_isError(size) != 0) {
-        throw FormatError(std::string("compression failed: ") + ZSTD_getErrorName(size));
+    std::vector<uint8_t> out;
+    for (const std::vector<uint8_t> &part : parts) {
+        if (part.empty()) {
+            continue;
+        }
+        const size_t start = out.size();
+        out.resize(start + ZSTD_compressBound(part.size()));
+        const size_t size = ZSTD_compress2(context.get(), out.data() + start, out.size() - start,
+                                           part.data(), part.size());
+        if (ZSTD_isError(size) != 0) {
+            throw FormatError(std::string("compression failed: ") + ZSTD_getErrorName(size));
+        }
+        out.resize(start + size);
     }
-    out.resize(size);
     return out;
 }
 
 std::vector<uint8_t> Decompress(std::span<const uint8_t> compressed, size_t rawSize) {
-    const unsigned long long declared =
-        ZSTD_getFrameContentSize(compressed.data(), compressed.size());
-    if (declared == ZSTD_CONTENTSIZE_ERROR || declared == ZSTD_CONTENTSIZE_UNKNOWN) {
-        Refuse("its frame header is damaged");
+    // Every frame's header is checked before anything is unpacked.
+    size_t declaredTotal = 0;
+    for (size_t offset = 0; offset < compressed.size();) {
+        const std::span<const uint8_t> rest = compressed.subspan(offset);
+        if (rest.size() < kFrameHeaderStart + 1 ||
+            ByteReader(rest.first(4), "a frame").U32() != ZSTD_MAGICNUMBER) {
+            Refuse("a frame does not start where it should");
+        }
+        const unsigned long long declared = ZSTD_getFrameContentSize(rest.data(), rest.size());
+        if (declared == ZSTD_CONTENTSIZE_ERROR || declared == ZSTD_CONTENTSIZE_UNKNOWN) {
+            Refuse("a frame header is damaged");
+        }
+        // The frame header descriptor follows the 4-byte magic; its bit 2
+        // says whether the frame ends with a checksum of its content.
+        if ((rest[kFrameHeaderStart] & kChecksumFlag) == 0) {
+            Refuse("a frame carries no checksum");
+        }
+        if (declared > rawSize - declaredTotal) {
+            Refuse("its frames declare more than " + std::to_string(rawSize) + " bytes");
+        }
+        declaredTotal += static_cast<size_t>(declared);
+        const size_t frameSize = ZSTD_findFrameCompressedSize(rest.data(), rest.size());
+        if (ZSTD_isError(frameSize) != 0) {
+            Refuse(std::string("a frame is cut short or damaged: ") + ZSTD_getErrorName(frameSize));
+        }
+        offset += frameSize;
     }
-    // The frame header descriptor follows the 4-byte magic; its bit 2 says
-    // whether the frame ends with a checksum of its content.
-    if ((compressed[4] & kChecksumFlag) == 0) {
-        Refuse("it carries no checksum");
-    }
-    if (declared != rawSize) {
-        Refuse("it declares " + std::to_string(declared) + " bytes instead of " +
+    if (declaredTotal != rawSize) {
+        Refuse("its frames declare " + std::to_string(declaredTotal) + " bytes instead of " +
                std::to_string(rawSize));
     }
     const std::unique_ptr<ZSTD_DCtx, ContextFree> context(ZSTD_createDCtx());
@@ -89,10 +117,11 @@ std::vector<uint8_t> Decompress(std::span<const uint8_t> compressed, size_t rawS
         if (ZSTD_isError(result) != 0) {
             Refuse(ZSTD_getErrorName(result));
         }
-        if (result == 0) {
+        // 0 ends a frame; the next one, if any, follows.
+        if (result == 0 && input.pos == input.size) {
             break;
         }
-        if (input.pos == input.size && produced < out.size()) {
+        if (result != 0 && input.pos == input.size && produced < out.size()) {
             Refuse("it ends too early");
         }
     }

@@ -288,6 +288,30 @@ TEST(RunnerReplayTest, ForkWithAnotherLibraryRunsAndNamesTheDifferentHash) {
     EXPECT_FALSE(Contains(fewer.err, "slot 0:")) << fewer.err;
 }
 
+// A fork between two full frames runs the recorded colonies again from the
+// full frame before it; a colony whose library keeps state of its own turns
+// otherwise in that run, and the first frame that differs from the recorded
+// one is named, with status 2 and nothing printed. From a full frame no
+// colony runs again.
+TEST(RunnerReplayTest, ForkWhoseRunAgainDiffersIsRefusedWithTheFrame) {
+    TempReplay file("fork-differs");
+    const std::vector<std::string> colonies = {"library_counter_turner.so", "idle.so"};
+    ASSERT_EQ(
+        RunRunner(Concat({"--seed", "4", "--frames", "300", "--record", file.Path()}, colonies))
+            .exitStatus,
+        0);
+    const RunnerResult between =
+        RunRunner(Concat({"--from", file.Path(), "--at", "260", "--json"}, colonies));
+    EXPECT_EQ(between.exitStatus, 2) << between.err;
+    EXPECT_TRUE(Contains(between.err, "frame 251, run again from the full frame 250"))
+        << between.err;
+    EXPECT_EQ(between.out, "");
+    const RunnerResult full =
+        RunRunner(Concat({"--from", file.Path(), "--at", "250", "--json"}, colonies));
+    EXPECT_EQ(full.exitStatus, 0) << full.err;
+    EXPECT_EQ(FrameOf(Lines(full.out).back()), 300);
+}
+
 // Every file that is not a whole replay is refused with status 2 and a
 // message before anything is printed or any colony is loaded.
 TEST(RunnerReplayTest, BadFilesAreRefusedWithStatus2BeforeAnyOutput) {

@@ -1,5 +1,6 @@
-// Replay files: every recorded frame comes back exactly, in any order of
-// seeking, and a memory bound keeps only the latest chunks.
+// Replay files: every recorded frame comes back exactly (the memories at the
+// full frames, every 250th), in any order of seeking, and a memory bound
+// keeps only the latest chunks.
 #include "replay/replay_reader.h"
 #include "replay/replay_writer.h"
 #include "replay_test_support.h"
@@ -19,9 +20,14 @@ bool SameStatistics(const TColonyStatistics &a, const TColonyStatistics &b) {
     return std::equal(a.begin(), a.end(), b.begin(), sameColony);
 }
 
-bool SameWorld(const WorldState &a, const WorldState &b) {
-    auto sameMemory = [](const TAntMemory &x, const TAntMemory &y) {
-        return std::equal(std::begin(x.Bytes), std::end(x.Bytes), std::begin(y.Bytes));
+// The shown frame against the recorded world: the memories as recorded at a
+// full frame, all zero at the others.
+bool SameWorld(const replay::ReplayFrame &shown, const WorldState &b) {
+    const WorldState &a = shown.World;
+    auto sameMemory = [&](const TAntMemory &x, const TAntMemory &y) {
+        const TAntMemory zero{};
+        return std::equal(std::begin(x.Bytes), std::end(x.Bytes),
+                          std::begin(shown.Memories ? y.Bytes : zero.Bytes));
     };
     auto sameAnts = [&](const AntState &x, const AntState &y) {
         return x.Cell == y.Cell && x.Team == y.Team && x.Value == y.Value && x.Energy == y.Energy &&
@@ -62,7 +68,8 @@ TEST_F(ReplayFileTest, EveryFrameComesBackInOrder) {
     for (int32_t frame = 0; frame <= 700; ++frame) {
         const replay::ReplayFrame &shown = reader.Seek(frame);
         ASSERT_EQ(shown.Info.Frame, frame);
-        ASSERT_TRUE(SameWorld(shown.World, contest_->worlds.at(frame))) << "frame " << frame;
+        ASSERT_EQ(shown.Memories, frame % replay::kFramesPerChunk == 0) << "frame " << frame;
+        ASSERT_TRUE(SameWorld(shown, contest_->worlds.at(frame))) << "frame " << frame;
     }
 }
 
@@ -71,8 +78,7 @@ TEST_F(ReplayFileTest, SeekingJumpsAnywhere) {
     std::mt19937 random(3);
     for (int i = 0; i < 40; ++i) {
         const auto frame = static_cast<int32_t>(random() % 701);
-        ASSERT_TRUE(SameWorld(reader.Seek(frame).World, contest_->worlds.at(frame)))
-            << "frame " << frame;
+        ASSERT_TRUE(SameWorld(reader.Seek(frame), contest_->worlds.at(frame))) << "frame " << frame;
     }
     EXPECT_THROW(reader.Seek(701), FormatError);
     EXPECT_THROW(reader.Seek(-1), FormatError);
@@ -106,7 +112,7 @@ TEST(ReplayWriterTest, MemoryBoundKeepsTheLatestChunks) {
     EXPECT_EQ(reader.LastFrame(), 3 * replay::kFramesPerChunk + 10);
     EXPECT_LT(bounded.file.size(), whole.file.size());
     const int32_t frame = 2 * replay::kFramesPerChunk + 5;
-    EXPECT_TRUE(SameWorld(reader.Seek(frame).World, bounded.worlds.at(frame)));
+    EXPECT_TRUE(SameWorld(reader.Seek(frame), bounded.worlds.at(frame)));
 }
 
 } // namespace

@@ -55,14 +55,6 @@ TEST_F(ReplayFuzzTest, EveryTruncationIsRefused) {
     EXPECT_FALSE(ReadThrough({good.begin(), good.end() - 1}));
 }
 
-TEST_F(ReplayFuzzTest, ForeignFilesAreRefused) {
-    const std::string text = "{\"seed\": 1}\n";
-    EXPECT_FALSE(ReadThrough({text.begin(), text.end()}));
-    std::vector<uint8_t> newer = *good_;
-    newer[8] = static_cast<uint8_t>(replay::kReplayVersion + 1);
-    EXPECT_FALSE(ReadThrough(newer));
-}
-
 // The message of a refused file, or empty when it was read through.
 std::string Refusal(std::vector<uint8_t> bytes) {
     try {
@@ -70,6 +62,20 @@ std::string Refusal(std::vector<uint8_t> bytes) {
         return {};
     } catch (const FormatError &error) {
         return error.what();
+    }
+}
+
+// Files of another format version are refused naming both versions.
+TEST_F(ReplayFuzzTest, ForeignFilesAreRefused) {
+    const std::string text = "{\"seed\": 1}\n";
+    EXPECT_FALSE(ReadThrough({text.begin(), text.end()}));
+    for (const uint8_t version : {uint8_t{3}, uint8_t{5}}) {
+        std::vector<uint8_t> other = *good_;
+        other[8] = version;
+        const std::string message = Refusal(other);
+        EXPECT_NE(message.find("format version " + std::to_string(version)), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("reads only version 4"), std::string::npos) << message;
     }
 }
 

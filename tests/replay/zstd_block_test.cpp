@@ -1,5 +1,6 @@
-// Packed chunks: what comes back is exactly what was packed, and a packed
-// chunk that does not unpack to the size it is said to hold is refused.
+// Packed chunks: what comes back is exactly what was packed, each part in a
+// frame of its own, and a packed chunk that does not unpack to the size it
+// is said to hold is refused.
 #include "replay/byte_stream.h"
 #include "replay/zstd_block.h"
 
@@ -19,16 +20,24 @@ std::vector<uint8_t> SomeBytes() {
     return bytes;
 }
 
-TEST(ZstdBlockTest, PackedBytesComeBack) {
+// Three parts, the middle one empty: 100000 bytes and 5000 more.
+std::vector<std::vector<uint8_t>> SomeParts() {
     const std::vector<uint8_t> bytes = SomeBytes();
-    const std::vector<uint8_t> packed = replay::Compress(bytes);
-    EXPECT_LT(packed.size(), bytes.size());
-    EXPECT_EQ(replay::Decompress(packed, bytes.size()), bytes);
+    return {bytes, {}, {bytes.begin(), bytes.begin() + 5000}};
+}
+
+TEST(ZstdBlockTest, PackedPartsComeBackOneAfterTheOther) {
+    const std::vector<std::vector<uint8_t>> parts = SomeParts();
+    std::vector<uint8_t> joined = parts[0];
+    joined.insert(joined.end(), parts[2].begin(), parts[2].end());
+    const std::vector<uint8_t> packed = replay::Compress(parts);
+    EXPECT_LT(packed.size(), joined.size());
+    EXPECT_EQ(replay::Decompress(packed, joined.size()), joined);
 }
 
 TEST(ZstdBlockTest, WrongSizesAndCutOrLongerFramesAreRefused) {
-    const std::vector<uint8_t> bytes = SomeBytes();
-    const std::vector<uint8_t> packed = replay::Compress(bytes);
+    const std::vector<uint8_t> packed = replay::Compress(SomeParts());
+    const size_t rawSize = 105000;
     std::vector<uint8_t> longer = packed;
     longer.push_back(0);
     struct Case {
@@ -38,11 +47,11 @@ TEST(ZstdBlockTest, WrongSizesAndCutOrLongerFramesAreRefused) {
         const char *message;
     };
     const std::vector<Case> cases = {
-        {"a chunk said to hold 256 MiB", packed, size_t{256} << 20U, "declares 100000 bytes"},
-        {"a chunk said to hold less", packed, bytes.size() - 1, "declares 100000 bytes"},
-        {"cut short", {packed.begin(), packed.end() - 9}, bytes.size(), "ends too early"},
-        {"bytes after the frame", longer, bytes.size(), "bytes follow its end"},
-        {"no frame at all", {1, 2, 3}, 3, "frame header is damaged"},
+        {"a chunk said to hold 256 MiB", packed, size_t{256} << 20U, "declare 105000 bytes"},
+        {"a chunk said to hold less", packed, rawSize - 1, "declare more than 104999 bytes"},
+        {"cut short", {packed.begin(), packed.end() - 9}, rawSize, "cut short"},
+        {"bytes after the frames", longer, rawSize, "does not start where it should"},
+        {"no frame at all", {1, 2, 3}, 3, "does not start where it should"},
     };
     for (const Case &bad : cases) {
         SCOPED_TRACE(bad.name);

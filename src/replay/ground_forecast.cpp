@@ -1,0 +1,62 @@
+#include "ground_forecast.h"
+
+#include "core/frame.h"
+#include "core/world/ground_tile.h"
+#include "core/world/random_source.h"
+#include "core/world/rounding.h"
+#include "core/world/world_state.h"
+#include "core/world/wrapping_int.h"
+
+#include <algorithm>
+
+namespace formicor::replay {
+
+namespace {
+
+// The growth rule of a ground tile, on the plain grids: a tile of amount 0
+// that its neighbourhood outweighs turns into the other kind with amount 1;
+// else it grows towards the richest tile of its kind around it.
+void GrowCell(GroundGrids ground, int32_t x, int32_t y) {
+    const auto cell = static_cast<size_t>(CellIndex(x, y));
+    const int32_t value = ground.Amounts[cell];
+    if (value >= kMaxGroundAmount) {
+        return;
+    }
+    const uint8_t kind = ground.Kinds[cell];
+    int32_t balance = 0;
+    int32_t richest = 0;
+    for (int32_t i = -1; i <= 1; ++i) {
+        for (int32_t j = -1; j <= 1; ++j) {
+            const auto near = static_cast<size_t>(CellIndex(WrapCoord(x + i), WrapCoord(y + j)));
+            const int32_t amount = ground.Amounts[near];
+            if (ground.Kinds[near] == kind) {
+                balance += amount;
+                richest = std::max(richest, amount);
+            } else {
+                balance -= amount;
+            }
+        }
+    }
+    if (value == 0 && balance < 0) {
+        ground.Kinds[cell] = kind == kFoodGround ? kWeedGround : kFoodGround;
+        ground.Amounts[cell] = 1;
+        return;
+    }
+    const int32_t growth = std::max(2, RoundHalfEven(13 * (richest - value), 20));
+    ground.Amounts[cell] = static_cast<uint8_t>(std::min(value + growth, kMaxGroundAmount));
+}
+
+} // namespace
+
+uint64_t ForecastGroundGrowth(GroundGrids ground, uint64_t randomState) {
+    RandomSource random;
+    random.SetState(randomState);
+    for (int i = 0; i < kGroundSamples; ++i) {
+        const auto x = static_cast<int32_t>(random.Random(kFieldSize));
+        const auto y = static_cast<int32_t>(random.Random(kFieldSize));
+        GrowCell(ground, x, y);
+    }
+    return random.State();
+}
+
+} // namespace formicor::replay
