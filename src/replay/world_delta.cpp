@@ -220,6 +220,14 @@ std::optional<size_t> MealCell(const AntState &ant, GroundGrids ground) {
     return cell;
 }
 
+// A step takes the ant's action, so an ant that acted without moving mostly
+// ate, and as a rule all but one of the food it stands on: its energy is
+// then guessed to gain the forecast's amount there less one.
+int32_t GuessedEnergy(int32_t expected, GroundGrids ground, std::optional<size_t> cell,
+                      uint32_t moveCode) {
+    return cell && moveCode == 0 ? WrapAdd(expected, int32_t{ground.Amounts[*cell]} - 1) : expected;
+}
+
 void NoteMeal(GroundGrids ground, std::optional<size_t> cell, int32_t eaten) {
     if (cell) {
         ground.Amounts[*cell] = static_cast<uint8_t>(
@@ -235,11 +243,13 @@ void WriteAnt(StreamWriters &streams, const AntState &from, const AntState &to, 
     rare.U8(static_cast<uint8_t>(to.StepFlags >> 2U));
     const size_t acting = (to.StepFlags & kActionTaken) != 0 ? 1 : 0;
     const uint32_t turn = (static_cast<uint32_t>(to.Direction) - from.Direction) & 3U;
-    WriteJoined(streams[kAntMoves + acting], rare, MoveCode(from.Cell, to.Cell, to.Direction),
-                turn);
+    const uint32_t moveCode = MoveCode(from.Cell, to.Cell, to.Direction);
+    WriteJoined(streams[kAntMoves + acting], rare, moveCode, turn);
     rare.U8(UpperTurn(from.Direction, to.Direction));
     const int32_t expectedEnergy = ExpectedEnergy(from.Energy, to.Aggression);
-    WriteChange(streams[kAntEnergies + acting], expectedEnergy, to.Energy);
+    const std::optional<size_t> mealCell = MealCell(to, ground);
+    WriteChange(streams[kAntEnergies + acting],
+                GuessedEnergy(expectedEnergy, ground, mealCell, moveCode), to.Energy);
     const TCell offsetBefore = PositionOffset(from);
     const TCell offsetAfter = PositionOffset(to);
     uint8_t mask = 0;
@@ -271,7 +281,7 @@ void WriteAnt(StreamWriters &streams, const AntState &from, const AntState &to, 
     if ((mask & kLastStepDiffers) != 0) {
         WriteChange(other, stepCount, to.LastStep);
     }
-    NoteMeal(ground, MealCell(to, ground), WrapSub(to.Energy, expectedEnergy));
+    NoteMeal(ground, mealCell, WrapSub(to.Energy, expectedEnergy));
 }
 
 void ReadAnt(std::span<ByteReader> streams, AntState &ant, int32_t stepCount, GroundGrids ground) {
@@ -287,7 +297,6 @@ void ReadAnt(std::span<ByteReader> streams, AntState &ant, int32_t stepCount, Gr
     const TCell offset = PositionOffset(ant);
     ant.Cell = Moved(ant.Cell, move.value, ant.Direction);
     const int32_t expectedEnergy = ExpectedEnergy(ant.Energy, ant.Aggression);
-    ant.Energy = ReadChange(streams[kAntEnergies + acting], expectedEnergy);
     const uint8_t mask = streams[kAntMasks].U8();
     if ((mask & ~kAllOtherFields) != 0) {
         streams[kAntMasks].Fail("an ant's mask is " + std::to_string(mask));
@@ -319,7 +328,11 @@ void ReadAnt(std::span<ByteReader> streams, AntState &ant, int32_t stepCount, Gr
     if ((mask & kLastStepDiffers) != 0) {
         ant.LastStep = ReadChange(other, stepCount);
     }
-    NoteMeal(ground, MealCell(ant, ground), WrapSub(ant.Energy, expectedEnergy));
+    // The energy's guess needs the ant's Position, read above.
+    const std::optional<size_t> mealCell = MealCell(ant, ground);
+    ant.Energy = ReadChange(streams[kAntEnergies + acting],
+                            GuessedEnergy(expectedEnergy, ground, mealCell, move.value));
+    NoteMeal(ground, mealCell, WrapSub(ant.Energy, expectedEnergy));
 }
 
 // The ants: their count, then for each ant of the frame before, in its
