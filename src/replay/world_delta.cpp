@@ -196,7 +196,9 @@ enum OtherField : uint8_t {
     kAgeDiffers = 1U << 3U,
     kKCountDiffers = 1U << 4U,
     kLastStepDiffers = 1U << 5U,
-    kAllOtherFields = (1U << 6U) - 1
+    // The upper bits of StepFlags or of Direction (both mostly zero).
+    kUpperBitsDiffer = 1U << 6U,
+    kAllOtherFields = (1U << 7U) - 1
 };
 
 // The part of the ant's direction that a turn's two bits leave out, as the
@@ -240,12 +242,10 @@ void WriteAnt(StreamWriters &streams, const AntState &from, const AntState &to, 
     ByteWriter &rare = streams[kAntRareParts];
     WriteJoined(streams[kAntActions], rare, ChangeCode(from.Aggression, to.Aggression),
                 to.StepFlags);
-    rare.U8(static_cast<uint8_t>(to.StepFlags >> 2U));
     const size_t acting = (to.StepFlags & kActionTaken) != 0 ? 1 : 0;
     const uint32_t turn = (static_cast<uint32_t>(to.Direction) - from.Direction) & 3U;
     const uint32_t moveCode = MoveCode(from.Cell, to.Cell, to.Direction);
     WriteJoined(streams[kAntMoves + acting], rare, moveCode, turn);
-    rare.U8(UpperTurn(from.Direction, to.Direction));
     const int32_t expectedEnergy = ExpectedEnergy(from.Energy, to.Aggression);
     const std::optional<size_t> mealCell = MealCell(to, ground);
     WriteChange(streams[kAntEnergies + acting],
@@ -260,7 +260,14 @@ void WriteAnt(StreamWriters &streams, const AntState &from, const AntState &to, 
     mask |= WrapAdd(from.Age, 1) != to.Age ? kAgeDiffers : 0;
     mask |= from.KCount != to.KCount ? kKCountDiffers : 0;
     mask |= stepCount != to.LastStep ? kLastStepDiffers : 0;
+    const auto upperFlags = static_cast<uint8_t>(to.StepFlags >> 2U);
+    const uint8_t upperTurn = UpperTurn(from.Direction, to.Direction);
+    mask |= upperFlags != 0 || upperTurn != 0 ? kUpperBitsDiffer : 0;
     streams[kAntMasks].U8(mask);
+    if ((mask & kUpperBitsDiffer) != 0) {
+        rare.U8(upperFlags);
+        rare.U8(upperTurn);
+    }
     ByteWriter &other = streams[kAntOtherFields];
     if ((mask & kTeamDiffers) != 0) {
         WriteChange(other, from.Team, to.Team);
@@ -288,18 +295,22 @@ void ReadAnt(std::span<ByteReader> streams, AntState &ant, int32_t stepCount, Gr
     ByteReader &rare = streams[kAntRareParts];
     const Joined action = ReadJoined(streams[kAntActions], rare);
     ant.Aggression = Changed(ant.Aggression, action.value);
-    ant.StepFlags = static_cast<uint8_t>(action.small | (uint32_t{rare.U8()} << 2U));
+    ant.StepFlags = static_cast<uint8_t>(action.small);
     const size_t acting = (ant.StepFlags & kActionTaken) != 0 ? 1 : 0;
     const Joined move = ReadJoined(streams[kAntMoves + acting], rare);
-    const uint8_t upper = rare.U8();
+    const auto upperBefore = static_cast<uint8_t>(ant.Direction >> 2U);
     const auto lower = static_cast<uint8_t>((ant.Direction + move.small) & 3U);
-    ant.Direction = static_cast<uint8_t>((((ant.Direction >> 2U) ^ upper) << 2U) | lower);
+    ant.Direction = static_cast<uint8_t>((upperBefore << 2U) | lower);
     const TCell offset = PositionOffset(ant);
     ant.Cell = Moved(ant.Cell, move.value, ant.Direction);
     const int32_t expectedEnergy = ExpectedEnergy(ant.Energy, ant.Aggression);
     const uint8_t mask = streams[kAntMasks].U8();
     if ((mask & ~kAllOtherFields) != 0) {
         streams[kAntMasks].Fail("an ant's mask is " + std::to_string(mask));
+    }
+    if ((mask & kUpperBitsDiffer) != 0) {
+        ant.StepFlags = static_cast<uint8_t>(ant.StepFlags | (uint32_t{rare.U8()} << 2U));
+        ant.Direction = static_cast<uint8_t>(ant.Direction ^ (uint32_t{rare.U8()} << 2U));
     }
     ByteReader &other = streams[kAntOtherFields];
     if ((mask & kTeamDiffers) != 0) {

@@ -1,6 +1,7 @@
 // Replay files: every recorded frame comes back exactly (the memories at the
 // full frames, every 250th), in any order of seeking, and a memory bound
 // keeps only the latest chunks.
+#include "core/ant/ant.h"
 #include "replay/replay_reader.h"
 #include "replay/replay_writer.h"
 #include "replay_test_support.h"
@@ -113,6 +114,53 @@ TEST(ReplayWriterTest, MemoryBoundKeepsTheLatestChunks) {
     EXPECT_LT(bounded.file.size(), whole.file.size());
     const int32_t frame = 2 * replay::kFramesPerChunk + 5;
     EXPECT_TRUE(SameWorld(reader.Seek(frame), bounded.worlds.at(frame)));
+}
+
+// Values off the coding's guesses cost bytes but come back exactly: upper
+// bits of the direction and the step flags, and energies of ants that acted
+// where they stood on food other than the meal the guess expects.
+TEST(ReplayWriterTest, ValuesOffTheGuessesComeBack) {
+    struct Step {
+        uint8_t direction;
+        uint8_t flags;
+        int32_t gain;
+    };
+    const Step steps[] = {
+        {6, kActionTaken | 0x80, 0}, {1, kActionTaken, 39}, {13, 0x7C, 7},
+        {2, kActionTaken, -3},       {0, kActionTaken, 0},  {0xF3, 0xFF, 1000},
+    };
+    WorldState world;
+    world.GroundKinds.fill(kFoodGround);
+    world.GroundAmounts.fill(40);
+    AntState &ant = world.Ants.emplace_back();
+    ant.Cell = 100;
+    ant.Position = {100 / kFieldSize, 100 % kFieldSize};
+    ant.Energy = 5000;
+    const uint64_t ids[] = {1};
+    replay::ReplayWriter writer{replay::ReplayHeader{}};
+    std::vector<WorldState> worlds{world};
+    writer.AddFrame(world, {ids, {}}, replay::FrameInfo{});
+    for (const Step &step : steps) {
+        world.StepCount += 1;
+        ant.Direction = step.direction;
+        ant.StepFlags = step.flags;
+        ant.Energy = ant.Energy - (3 * ant.Aggression + 7) + step.gain;
+        ant.Age += 1;
+        ant.LastStep = world.StepCount;
+        worlds.push_back(world);
+        replay::FrameInfo info;
+        info.Frame = world.StepCount;
+        writer.AddFrame(world, {ids, {}}, info);
+    }
+    replay::ReplayReader reader(writer.FileBytes());
+    for (const WorldState &expected : worlds) {
+        const WorldState &shown = reader.Seek(expected.StepCount).World;
+        ASSERT_EQ(shown.Ants.size(), 1U);
+        EXPECT_EQ(shown.Ants[0].Direction, expected.Ants[0].Direction);
+        EXPECT_EQ(shown.Ants[0].StepFlags, expected.Ants[0].StepFlags);
+        EXPECT_EQ(shown.Ants[0].Energy, expected.Ants[0].Energy);
+        EXPECT_EQ(shown.GroundAmounts, expected.GroundAmounts);
+    }
 }
 
 } // namespace
