@@ -16,7 +16,11 @@ std::vector<uint8_t> JoinRecord(uint8_t kind, const StreamWriters &streams) {
     return out.Take();
 }
 
-std::vector<ByteReader> ReadRecordStreams(ByteReader &in) {
+namespace {
+
+// The varint sizes of every stream, then the streams themselves: one reader
+// each, named what in its messages.
+std::vector<ByteReader> ReadSizedStreams(ByteReader &in, const std::string &what) {
     std::array<uint32_t, kRecordStreamCount> sizes{};
     for (uint32_t &size : sizes) {
         size = in.Varint();
@@ -24,9 +28,15 @@ std::vector<ByteReader> ReadRecordStreams(ByteReader &in) {
     std::vector<ByteReader> streams;
     streams.reserve(kRecordStreamCount);
     for (uint32_t size : sizes) {
-        streams.emplace_back(in.Raw(size), "a frame of the replay");
+        streams.emplace_back(in.Raw(size), what);
     }
     return streams;
+}
+
+} // namespace
+
+std::vector<ByteReader> ReadRecordStreams(ByteReader &in) {
+    return ReadSizedStreams(in, "a frame of the replay");
 }
 
 std::vector<std::vector<uint8_t>> SideBySide(std::span<const uint8_t> records, int32_t count) {
@@ -59,15 +69,7 @@ std::vector<std::vector<uint8_t>> SideBySide(std::span<const uint8_t> records, i
 
 std::vector<ByteReader> SplitColumns(std::span<const uint8_t> chunk, const std::string &what) {
     ByteReader in(chunk, what);
-    std::array<uint32_t, kRecordStreamCount> sizes{};
-    for (uint32_t &size : sizes) {
-        size = in.Varint();
-    }
-    std::vector<ByteReader> columns;
-    columns.reserve(kRecordStreamCount);
-    for (uint32_t size : sizes) {
-        columns.emplace_back(in.Raw(size), what);
-    }
+    std::vector<ByteReader> columns = ReadSizedStreams(in, what);
     if (!in.AtEnd()) {
         in.Fail("bytes follow its last column");
     }

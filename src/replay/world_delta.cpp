@@ -17,6 +17,15 @@ namespace formicor::replay {
 
 namespace {
 
+// The memories of tiles (ants or eggs), in their order, for the memory columns.
+template <typename Tile> std::vector<TAntMemory *> MemoryRows(std::vector<Tile> &tiles) {
+    std::vector<TAntMemory *> rows(tiles.size());
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        rows[i] = &tiles[i].Memory;
+    }
+    return rows;
+}
+
 // How far past the ground forecast's random state a frame's draws are
 // looked for: the ants draw a few numbers a frame.
 constexpr uint32_t kRandomStepsSought = 1024;
@@ -423,12 +432,9 @@ void DecodeAnts(std::span<ByteReader> streams, WorldState &world, bool memories)
         ReadAnt(streams, next.back(), world.StepCount, ground);
     }
     if (memories) {
-        std::vector<TAntMemory *> rows(next.size());
-        for (size_t i = 0; i < next.size(); ++i) {
-            rows[i] = &next[i].Memory;
-        }
         ReadMemoryChanges(
-            {streams[kAntMemoryMasks], streams[kAntMemoryCodes], streams[kAntMemoryWords]}, rows);
+            {streams[kAntMemoryMasks], streams[kAntMemoryCodes], streams[kAntMemoryWords]},
+            MemoryRows(next));
     }
     std::sort(next.begin(), next.end(),
               [](const AntState &a, const AntState &b) { return a.Cell < b.Cell; });
@@ -513,12 +519,9 @@ void DecodeEggs(std::span<ByteReader> streams, WorldState &world, bool memories)
         SetFields(egg, fields);
     }
     if (memories) {
-        std::vector<TAntMemory *> rows(next.size());
-        for (size_t i = 0; i < next.size(); ++i) {
-            rows[i] = &next[i].Memory;
-        }
         ReadMemoryChanges(
-            {streams[kEggMemoryMasks], streams[kEggMemoryCodes], streams[kEggMemoryWords]}, rows);
+            {streams[kEggMemoryMasks], streams[kEggMemoryCodes], streams[kEggMemoryWords]},
+            MemoryRows(next));
     }
     world.Eggs = std::move(next);
 }
