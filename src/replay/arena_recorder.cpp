@@ -12,7 +12,7 @@ void ArenaRecorder::Record(const Arena &arena, int32_t food, const ShownFigures 
 std::vector<uint8_t> ArenaRecorder::Encode(const Arena &arena, int32_t food,
                                            const ShownFigures &shown,
                                            std::optional<std::string> fault) {
-    WorldState world = CaptureWorld(arena, false);
+    CaptureWorld(arena, false, writer_.NextWorld());
     antIds_.clear();
     arena.ForEachAnt([&](const TAnt &ant) { antIds_.push_back(ant.Serial); });
     eggIds_.clear();
@@ -31,7 +31,7 @@ std::vector<uint8_t> ArenaRecorder::Encode(const Arena &arena, int32_t food,
     }
     info.Log.assign(lines.begin() + static_cast<std::ptrdiff_t>(logLinesSeen_), lines.end());
     logLinesSeen_ = lines.size();
-    return writer_.EncodeFrame(std::move(world), {antIds_, eggIds_}, info);
+    return writer_.EncodeFrame({antIds_, eggIds_}, info);
 }
 
 ReplayHeader HeaderForSlots(const Arena &arena, uint64_t seed,

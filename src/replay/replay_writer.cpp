@@ -22,11 +22,12 @@ size_t ReplayWriter::MemoryUse() const {
 }
 
 void ReplayWriter::AddFrame(const WorldState &world, TileIds ids, const FrameInfo &info) {
-    AddRecord(info.Frame, EncodeFrame(world, ids, info));
+    NextWorld() = world;
+    AddRecord(info.Frame, EncodeFrame(ids, info));
 }
 
-std::vector<uint8_t> ReplayWriter::EncodeFrame(WorldState world, TileIds ids,
-                                               const FrameInfo &info) {
+std::vector<uint8_t> ReplayWriter::EncodeFrame(TileIds ids, const FrameInfo &info) {
+    const WorldState &world = *next_;
     const bool full = encodedInChunk_ == 0;
     encodedInChunk_ = (encodedInChunk_ + 1) % kFramesPerChunk;
     // The streams keep their room from frame to frame.
@@ -40,10 +41,10 @@ std::vector<uint8_t> ReplayWriter::EncodeFrame(WorldState world, TileIds ids,
         streams[kWorldStream].Varint(static_cast<uint32_t>(snapshot.size()));
         streams[kWorldStream].Raw(snapshot);
     } else {
-        EncodeDelta(previous_, {previousAnts_, previousEggs_}, world, ids, streams,
+        EncodeDelta(*previous_, {previousAnts_, previousEggs_}, world, ids, streams,
                     memoriesInChanges_);
     }
-    previous_ = std::move(world);
+    std::swap(previous_, next_);
     previousShown_ = info;
     previousShown_.Log.clear();
     previousAnts_.assign(ids.Ants.begin(), ids.Ants.end());

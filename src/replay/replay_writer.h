@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,7 +32,11 @@ class ReplayWriter {
     // A replay may be built in two places: one writer encodes the frames
     // (EncodeFrame), another one, with the same header, keeps the bytes
     // (AddRecord) and makes the file. Both see every frame in order.
-    std::vector<uint8_t> EncodeFrame(WorldState world, TileIds ids, const FrameInfo &info);
+    //
+    // EncodeFrame encodes the world left in NextWorld, a state kept from
+    // frame to frame, so that capturing a frame into it allocates nothing.
+    WorldState &NextWorld() { return *next_; }
+    std::vector<uint8_t> EncodeFrame(TileIds ids, const FrameInfo &info);
     void AddRecord(int32_t frame, std::span<const uint8_t> record);
 
     // From now on every change also carries the memories, as a contest
@@ -78,7 +83,8 @@ class ReplayWriter {
     // frame before it.
     int32_t encodedInChunk_ = 0;
     bool memoriesInChanges_ = false;
-    WorldState previous_;
+    std::unique_ptr<WorldState> previous_ = std::make_unique<WorldState>();
+    std::unique_ptr<WorldState> next_ = std::make_unique<WorldState>();
     FrameInfo previousShown_;
     std::vector<uint64_t> previousAnts_;
     std::vector<uint64_t> previousEggs_;

@@ -110,16 +110,16 @@ class Arena {
     void RetireAnt(TAnt &ant);
     // Calls visit(ant) for every ant, in grid order.
     template <typename Visit> void ForEachAnt(Visit &&visit) const {
-        for (const std::unique_ptr<TAnt> &ant : ants_) {
-            if (ant) {
-                visit(static_cast<const TAnt &>(*ant));
+        for (int32_t x = 0; x < kFieldSize; ++x) {
+            for (uint64_t column = antColumns_[x]; column != 0; column &= column - 1) {
+                visit(static_cast<const TAnt &>(*ants_[CellIndex(x, std::countr_zero(column))]));
             }
         }
     }
     template <typename Visit> void ForEachAnt(Visit &&visit) {
-        for (const std::unique_ptr<TAnt> &ant : ants_) {
-            if (ant) {
-                visit(*ant);
+        for (int32_t x = 0; x < kFieldSize; ++x) {
+            for (uint64_t column = antColumns_[x]; column != 0; column &= column - 1) {
+                visit(*ants_[CellIndex(x, std::countr_zero(column))]);
             }
         }
     }

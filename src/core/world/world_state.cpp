@@ -24,27 +24,39 @@ void CheckTeam(TeamId team) {
 
 WorldState CaptureWorld(const Arena &arena, bool withLog) {
     WorldState world;
+    CaptureWorld(arena, withLog, world);
+    return world;
+}
+
+void CaptureWorld(const Arena &arena, bool withLog, WorldState &world) {
     world.StepCount = arena.StepCount;
     world.RandomState = arena.Rng.State();
     world.Statistics = arena.Statistics;
     for (int32_t cell = 0; cell < kCellCount; ++cell) {
-        const TGroundTile &ground = arena.GroundAt(CellAt(cell));
-        world.GroundKinds[cell] = ground.IsFood() ? kFoodGround : kWeedGround;
-        world.GroundAmounts[cell] = static_cast<uint8_t>(ground.Value);
-        world.Scents[cell] = arena.ScentAt(CellAt(cell));
-        if (const TAnt *ant = arena.AntOn(CellAt(cell))) {
-            world.Ants.push_back({cell, ant->Team, ant->Value, ant->Energy, ant->Position, ant->Age,
-                                  ant->KCount, ant->Aggression, ant->Direction, ant->StepFlags,
-                                  ant->LastStep, ant->Memory});
+        const TCellSense &sense = arena.SenseAt(static_cast<uint32_t>(cell));
+        world.GroundKinds[cell] = sense.IsFood() ? kFoodGround : kWeedGround;
+        world.GroundAmounts[cell] = sense.Amount;
+    }
+    world.Scents = arena.Scents();
+    world.Ants.clear();
+    for (int32_t x = 0; x < kFieldSize; ++x) {
+        for (uint64_t column = arena.AntColumn(x); column != 0; column &= column - 1) {
+            const int32_t cell = CellIndex(x, std::countr_zero(column));
+            const TAnt &ant = *arena.AntOn(CellAt(cell));
+            world.Ants.push_back({cell, ant.Team, ant.Value, ant.Energy, ant.Position, ant.Age,
+                                  ant.KCount, ant.Aggression, ant.Direction, ant.StepFlags,
+                                  ant.LastStep, ant.Memory});
         }
     }
+    world.Eggs.clear();
     for (const auto &egg : arena.EggList) {
         world.Eggs.push_back({egg->Team, egg->Value, egg->Energy, egg->Position, egg->Memory});
     }
     if (withLog) {
         world.Log = arena.Log.Lines();
+    } else {
+        world.Log.reset();
     }
-    return world;
 }
 
 void ValidateWorld(const WorldState &world) {

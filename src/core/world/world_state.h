@@ -58,6 +58,8 @@ struct WorldState {
 
 // The arena's state, with its event log when withLog.
 WorldState CaptureWorld(const Arena &arena, bool withLog);
+// The same into a state kept from an earlier capture, reusing its room.
+void CaptureWorld(const Arena &arena, bool withLog, WorldState &into);
 
 // Throws InvalidWorld when the state could not have come from an arena:
 // unknown ground kinds, amounts above 180, teams above 11, cells off the
