@@ -12,12 +12,11 @@ namespace formicor::replay {
 
 namespace {
 
-// zstd's default level: with each column in a frame of its own, higher
-// levels gain little (about 2 % at level 5) for twice the packing time.
-constexpr int kLevel = 3;
-// Columns of small codes hold few long repeats: matches shorter than this
-// cost more than the codes' own entropy coding.
-constexpr int kMinMatch = 7;
+// zstd's fastest regular level: the columns are runs of small codes that
+// its entropy coding packs as well at this level as at higher ones (the
+// sample match's file is 1 % smaller than at the default level 3), in half
+// the time.
+constexpr int kLevel = 1;
 // The first piece of room the unpacked bytes get; it doubles as they come.
 constexpr size_t kFirstRoom = size_t{64} << 10U;
 constexpr uint8_t kChecksumFlag = 1U << 2U;
@@ -35,14 +34,15 @@ struct ContextFree {
 } // namespace
 
 std::vector<uint8_t> Compress(std::span<const std::vector<uint8_t>> parts) {
-    const std::unique_ptr<ZSTD_CCtx, ContextFree> context(ZSTD_createCCtx());
+    // Kept for the thread's next chunk: making a context and its tables
+    // anew costs more than packing a chunk.
+    thread_local const std::unique_ptr<ZSTD_CCtx, ContextFree> context(ZSTD_createCCtx());
     if (!context) {
         throw FormatError("no memory to pack a chunk of the replay");
     }
     // Each frame carries its content size and a checksum of the content, so
     // that a damaged chunk is found as it is unpacked.
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, kLevel);
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_minMatch, kMinMatch);
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_contentSizeFlag, 1);
     std::vector<uint8_t> out;
