@@ -32,6 +32,14 @@ std::span<const uint8_t> ByteReader::Raw(size_t count) {
     return data;
 }
 
+void ByteWriter::LongVarint(uint32_t value) {
+    while (value >= 0x80U) {
+        bytes_.push_back(static_cast<uint8_t>(value | 0x80U));
+        value >>= 7U;
+    }
+    bytes_.push_back(static_cast<uint8_t>(value));
+}
+
 uint32_t ByteReader::Varint() {
     uint32_t value = 0;
     for (unsigned shift = 0; shift < 35; shift += 7) {

@@ -31,11 +31,11 @@ class ByteWriter {
     // An unsigned number in 7-bit groups, lowest first, the top bit set
     // when another group follows: small numbers take one byte.
     void Varint(uint32_t value) {
-        while (value >= 0x80U) {
-            bytes_.push_back(static_cast<uint8_t>(value | 0x80U));
-            value >>= 7U;
+        if (value < 0x80U) [[likely]] {
+            bytes_.push_back(static_cast<uint8_t>(value));
+            return;
         }
-        bytes_.push_back(static_cast<uint8_t>(value));
+        LongVarint(value);
     }
 
     // Forgets the bytes and keeps the room they took, for the next ones.
@@ -47,6 +47,7 @@ class ByteWriter {
 
   private:
     void Unsigned(uint64_t value, int count);
+    void LongVarint(uint32_t value);
 
     std::vector<uint8_t> bytes_;
 };

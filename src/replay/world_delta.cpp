@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -146,6 +147,38 @@ std::vector<uint16_t> ReadDistances(ByteReader &in, uint32_t count, const char *
         }
         cell += distance;
         changed = static_cast<uint16_t>(cell);
+    }
+    return cells;
+}
+
+using CellGrid = std::array<uint8_t, kCellCount>;
+struct GridPair {
+    const CellGrid &before;
+    const CellGrid &after;
+};
+
+// Eight cells of a grid from cell on, as one word.
+uint64_t EightCells(const CellGrid &grid, size_t cell) {
+    uint64_t word = 0;
+    std::memcpy(&word, grid.data() + cell, sizeof(word));
+    return word;
+}
+
+// The cells, in grid order, where either pair of grids differs. Most cells
+// do not change from frame to frame: eight of them are compared at once.
+std::vector<uint16_t> DifferingCells(GridPair first, GridPair second) {
+    std::vector<uint16_t> cells;
+    for (size_t block = 0; block < kCellCount; block += sizeof(uint64_t)) {
+        if (((EightCells(first.before, block) ^ EightCells(first.after, block)) |
+             (EightCells(second.before, block) ^ EightCells(second.after, block))) == 0) {
+            continue;
+        }
+        for (size_t cell = block; cell < block + sizeof(uint64_t); ++cell) {
+            if (first.before[cell] != first.after[cell] ||
+                second.before[cell] != second.after[cell]) {
+                cells.push_back(static_cast<uint16_t>(cell));
+            }
+        }
     }
     return cells;
 }
@@ -572,16 +605,10 @@ void EncodeDelta(const WorldState &previous, TileIds previousIds, const WorldSta
     WriteRandomState(out, forecast, next.RandomState);
     EncodeAnts(previous, previousIds.Ants, next, nextIds.Ants, streams, {kinds, amounts}, memories);
     EncodeEggs(previous, previousIds.Eggs, next, nextIds.Eggs, streams, memories);
-    std::vector<uint16_t> ground;
-    std::vector<uint16_t> scents;
-    for (size_t cell = 0; cell < kCellCount; ++cell) {
-        if (kinds[cell] != next.GroundKinds[cell] || amounts[cell] != next.GroundAmounts[cell]) {
-            ground.push_back(static_cast<uint16_t>(cell));
-        }
-        if (previous.Scents[cell] != next.Scents[cell]) {
-            scents.push_back(static_cast<uint16_t>(cell));
-        }
-    }
+    const std::vector<uint16_t> ground =
+        DifferingCells({kinds, next.GroundKinds}, {amounts, next.GroundAmounts});
+    const std::vector<uint16_t> scents =
+        DifferingCells({previous.Scents, next.Scents}, {previous.Scents, next.Scents});
     // The kinds XORed with the forecast ones (mostly 0), the amounts'
     // changes from the forecast modulo 256.
     out.Varint(static_cast<uint32_t>(ground.size()));

@@ -132,6 +132,7 @@ class Arena {
 
     // What sensing reads of the cell with grid index index.
     const TCellSense &SenseAt(uint32_t index) const { return sense_[index]; }
+    const TSenseGrid &Senses() const { return sense_; }
 
     // Frees the tiles retired during the step that just ended.
     void FreeRetired() { retired_.clear(); }

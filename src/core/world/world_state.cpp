@@ -3,6 +3,8 @@
 #include "arena.h"
 #include "invalid_world.h"
 
+#include <cstring>
+
 namespace formicor {
 
 namespace {
@@ -20,6 +22,21 @@ void CheckTeam(TeamId team) {
     }
 }
 
+// The ground of every cell from the compact field. The field is copied as
+// whole words first: reading words that no store of the loop can touch lets
+// the compiler run the loop on vectors. The low half of a word is the food
+// look, negative for weed, and its third byte the amount.
+void CopyGround(const TSenseGrid &senses, std::array<uint8_t, kCellCount> &kinds,
+                std::array<uint8_t, kCellCount> &amounts) {
+    std::array<uint32_t, kCellCount> words;
+    static_assert(sizeof(words) == sizeof(senses));
+    std::memcpy(words.data(), senses.data(), sizeof(words));
+    for (size_t cell = 0; cell < kCellCount; ++cell) {
+        kinds[cell] = static_cast<uint8_t>(kFoodGround + ((words[cell] >> 15U) & 1U));
+        amounts[cell] = static_cast<uint8_t>(words[cell] >> 16U);
+    }
+}
+
 } // namespace
 
 WorldState CaptureWorld(const Arena &arena, bool withLog) {
@@ -32,11 +49,7 @@ void CaptureWorld(const Arena &arena, bool withLog, WorldState &world) {
     world.StepCount = arena.StepCount;
     world.RandomState = arena.Rng.State();
     world.Statistics = arena.Statistics;
-    for (int32_t cell = 0; cell < kCellCount; ++cell) {
-        const TCellSense &sense = arena.SenseAt(static_cast<uint32_t>(cell));
-        world.GroundKinds[cell] = sense.IsFood() ? kFoodGround : kWeedGround;
-        world.GroundAmounts[cell] = sense.Amount;
-    }
+    CopyGround(arena.Senses(), world.GroundKinds, world.GroundAmounts);
     world.Scents = arena.Scents();
     world.Ants.clear();
     for (int32_t x = 0; x < kFieldSize; ++x) {
