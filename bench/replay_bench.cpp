@@ -1,5 +1,6 @@
 // Replays: what recording adds to a frame, how long a seek takes and how
 // large the sample match's replay is. Timings are reported, never asserted.
+#include "ant_field.h"
 #include "core/frame.h"
 #include "core/host/plugin_library.h"
 #include "core/match.h"
@@ -10,9 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace formicor::bench {
@@ -91,41 +93,50 @@ void BM_SampleFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_SampleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The CPU time of the whole sample match, frames 1 to 3000, played without
-// recording.
-double PlainMatchSeconds() {
-    std::unique_ptr<Match> match = SampleMatch();
-    const std::clock_t start = std::clock();
-    for (int32_t frame = 1; frame <= kSampleFrames; ++frame) {
-        benchmark::DoNotOptimize(RunFrame(match->World).Food);
-    }
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+// The CPU seconds of one call of work.
+template <typename Work> double SecondsOf(Work &&work) {
+    const double start = ThreadSeconds();
+    work();
+    return ThreadSeconds() - start;
 }
 
-// The same match recorded as the runner records it, from the first frame to
-// the file's bytes.
-double RecordedMatchSeconds() {
-    std::unique_ptr<Match> match = SampleMatch();
-    const std::clock_t start = std::clock();
-    replay::ArenaRecorder recorder = NewRecorder(match->World);
-    recorder.Record(match->World, 0, {}, std::nullopt);
-    for (int32_t frame = 1; frame <= kSampleFrames; ++frame) {
-        const FrameReport report = RunFrame(match->World);
-        recorder.Record(match->World, report.Food, {report.ColonyTotals, match->World.Statistics},
-                        std::nullopt);
-    }
-    benchmark::DoNotOptimize(recorder.Writer().FileBytes().size());
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
+// How many frames each of the two matches below plays in its turn: short
+// enough that the machine's other work weighs on both alike, long enough
+// that neither finds its data pushed out of the caches by the other's.
+constexpr int32_t kFramesATurn = 250;
 
-// The sample match played whole with and without recording, side by side in
-// each iteration; the counters give the CPU seconds of both and their ratio.
+// The sample match played twice, frames 1 to 3000, once without and once
+// with recording as the runner records it (from the first record to the
+// file's bytes), the two taking turns.
 void BM_SampleMatchRecordingRatio(benchmark::State &state) {
     double plain = 0;
     double recorded = 0;
     for (auto _ : state) {
-        plain += PlainMatchSeconds();
-        recorded += RecordedMatchSeconds();
+        const std::unique_ptr<Match> plainMatch = SampleMatch();
+        const std::unique_ptr<Match> recordedMatch = SampleMatch();
+        Arena &world = recordedMatch->World;
+        std::optional<replay::ArenaRecorder> recorder;
+        recorded += SecondsOf([&] {
+            recorder.emplace(NewRecorder(world));
+            recorder->Record(world, 0, {}, std::nullopt);
+        });
+        for (int32_t first = 1; first <= kSampleFrames; first += kFramesATurn) {
+            const int32_t last = std::min(first + kFramesATurn - 1, kSampleFrames);
+            plain += SecondsOf([&] {
+                for (int32_t frame = first; frame <= last; ++frame) {
+                    benchmark::DoNotOptimize(RunFrame(plainMatch->World).Food);
+                }
+            });
+            recorded += SecondsOf([&] {
+                for (int32_t frame = first; frame <= last; ++frame) {
+                    const FrameReport report = RunFrame(world);
+                    recorder->Record(world, report.Food, {report.ColonyTotals, world.Statistics},
+                                     std::nullopt);
+                }
+            });
+        }
+        recorded +=
+            SecondsOf([&] { benchmark::DoNotOptimize(recorder->Writer().FileBytes().size()); });
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["plain_s"] = plain / runs;
