@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -164,18 +165,22 @@ uint64_t EightCells(const CellGrid &grid, size_t cell) {
     return word;
 }
 
-// The cells, in grid order, where either pair of grids differs. Most cells
-// do not change from frame to frame: eight of them are compared at once.
-std::vector<uint16_t> DifferingCells(GridPair first, GridPair second) {
+// The cells, in grid order, where any of the pairs of grids differs. Most
+// cells do not change from frame to frame: eight of them are compared at once.
+std::vector<uint16_t> DifferingCells(std::initializer_list<GridPair> pairs) {
     std::vector<uint16_t> cells;
     for (size_t block = 0; block < kCellCount; block += sizeof(uint64_t)) {
-        if (((EightCells(first.before, block) ^ EightCells(first.after, block)) |
-             (EightCells(second.before, block) ^ EightCells(second.after, block))) == 0) {
+        uint64_t differs = 0;
+        for (const GridPair &pair : pairs) {
+            differs |= EightCells(pair.before, block) ^ EightCells(pair.after, block);
+        }
+        if (differs == 0) {
             continue;
         }
         for (size_t cell = block; cell < block + sizeof(uint64_t); ++cell) {
-            if (first.before[cell] != first.after[cell] ||
-                second.before[cell] != second.after[cell]) {
+            if (std::any_of(pairs.begin(), pairs.end(), [cell](const GridPair &pair) {
+                    return pair.before[cell] != pair.after[cell];
+                })) {
                 cells.push_back(static_cast<uint16_t>(cell));
             }
         }
@@ -400,13 +405,8 @@ void EncodeAnts(const WorldState &previous, std::span<const uint64_t> previousId
     std::vector<const TAntMemory *> from;
     std::vector<const TAntMemory *> to;
     table.Varint(static_cast<uint32_t>(next.Ants.size()));
-    std::vector<uint32_t> successors(previous.Ants.size(), 0);
-    const std::vector<uint32_t> references = References(previousIds, nextIds);
-    for (size_t i = 0; i < references.size(); ++i) {
-        if (references[i] != 0) {
-            successors[references[i] - 1] = static_cast<uint32_t>(i + 1);
-        }
-    }
+    // For each ant of the frame before, 1 + the index of the ant it is now.
+    const std::vector<uint32_t> successors = References(nextIds, previousIds);
     std::vector<bool> continued(next.Ants.size(), false);
     for (size_t i = 0; i < previous.Ants.size(); ++i) {
         table.U8(successors[i] == 0 ? 0 : 1);
@@ -606,9 +606,8 @@ void EncodeDelta(const WorldState &previous, TileIds previousIds, const WorldSta
     EncodeAnts(previous, previousIds.Ants, next, nextIds.Ants, streams, {kinds, amounts}, memories);
     EncodeEggs(previous, previousIds.Eggs, next, nextIds.Eggs, streams, memories);
     const std::vector<uint16_t> ground =
-        DifferingCells({kinds, next.GroundKinds}, {amounts, next.GroundAmounts});
-    const std::vector<uint16_t> scents =
-        DifferingCells({previous.Scents, next.Scents}, {previous.Scents, next.Scents});
+        DifferingCells({{kinds, next.GroundKinds}, {amounts, next.GroundAmounts}});
+    const std::vector<uint16_t> scents = DifferingCells({{previous.Scents, next.Scents}});
     // The kinds XORed with the forecast ones (mostly 0), the amounts'
     // changes from the forecast modulo 256.
     out.Varint(static_cast<uint32_t>(ground.size()));

@@ -13,9 +13,9 @@ namespace formicor::replay {
 namespace {
 
 // zstd's fastest regular level: the columns are runs of small codes that
-// its entropy coding packs as well at this level as at higher ones (the
-// sample match's file is 1 % smaller than at the default level 3), in half
-// the time.
+// its entropy coding packs nearly as well as higher levels do (the sample
+// match's file is 2 % larger than at the default level 3) in about half the
+// time.
 constexpr int kLevel = 1;
 // The first piece of room the unpacked bytes get; it doubles as they come.
 constexpr size_t kFirstRoom = size_t{64} << 10U;
@@ -34,9 +34,7 @@ struct ContextFree {
 } // namespace
 
 std::vector<uint8_t> Compress(std::span<const std::vector<uint8_t>> parts) {
-    // Kept for the thread's next chunk: making a context and its tables
-    // anew costs more than packing a chunk.
-    thread_local const std::unique_ptr<ZSTD_CCtx, ContextFree> context(ZSTD_createCCtx());
+    const std::unique_ptr<ZSTD_CCtx, ContextFree> context(ZSTD_createCCtx());
     if (!context) {
         throw FormatError("no memory to pack a chunk of the replay");
     }

@@ -108,20 +108,18 @@ class Arena {
     // Takes an ant that is being stepped off its cell at Position; it lives
     // on until FreeRetired. An ant no longer on its cell is left alone.
     void RetireAnt(TAnt &ant);
+    // Calls visit(index, ant) for every ant, with the grid index of its
+    // cell, in grid order.
+    template <typename Visit> void ForEachAntCell(Visit &&visit) const {
+        ForEachMarkedCell(
+            [&](int32_t index) { visit(index, static_cast<const TAnt &>(*ants_[index])); });
+    }
     // Calls visit(ant) for every ant, in grid order.
     template <typename Visit> void ForEachAnt(Visit &&visit) const {
-        for (int32_t x = 0; x < kFieldSize; ++x) {
-            for (uint64_t column = antColumns_[x]; column != 0; column &= column - 1) {
-                visit(static_cast<const TAnt &>(*ants_[CellIndex(x, std::countr_zero(column))]));
-            }
-        }
+        ForEachAntCell([&](int32_t, const TAnt &ant) { visit(ant); });
     }
     template <typename Visit> void ForEachAnt(Visit &&visit) {
-        for (int32_t x = 0; x < kFieldSize; ++x) {
-            for (uint64_t column = antColumns_[x]; column != 0; column &= column - 1) {
-                visit(*ants_[CellIndex(x, std::countr_zero(column))]);
-            }
-        }
+        ForEachMarkedCell([&](int32_t index) { visit(*ants_[index]); });
     }
 
     uint8_t ScentAt(const TCell &cell) const { return scents_[CellIndex(cell)]; }
@@ -141,6 +139,15 @@ class Arena {
     uint64_t TakeSerial() { return ++serials_; }
 
   private:
+    // Calls visit(index) for every cell marked as holding an ant, in grid
+    // order; a column's marks are read as the walk reaches it.
+    template <typename Visit> void ForEachMarkedCell(Visit &&visit) const {
+        for (int32_t x = 0; x < kFieldSize; ++x) {
+            for (uint64_t column = antColumns_[x]; column != 0; column &= column - 1) {
+                visit(CellIndex(x, std::countr_zero(column)));
+            }
+        }
+    }
     void MarkAnt(int32_t index) {
         antColumns_[index / kFieldSize] |= uint64_t{1} << (index % kFieldSize);
     }

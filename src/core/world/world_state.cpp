@@ -52,15 +52,11 @@ void CaptureWorld(const Arena &arena, bool withLog, WorldState &world) {
     CopyGround(arena.Senses(), world.GroundKinds, world.GroundAmounts);
     world.Scents = arena.Scents();
     world.Ants.clear();
-    for (int32_t x = 0; x < kFieldSize; ++x) {
-        for (uint64_t column = arena.AntColumn(x); column != 0; column &= column - 1) {
-            const int32_t cell = CellIndex(x, std::countr_zero(column));
-            const TAnt &ant = *arena.AntOn(CellAt(cell));
-            world.Ants.push_back({cell, ant.Team, ant.Value, ant.Energy, ant.Position, ant.Age,
-                                  ant.KCount, ant.Aggression, ant.Direction, ant.StepFlags,
-                                  ant.LastStep, ant.Memory});
-        }
-    }
+    arena.ForEachAntCell([&](int32_t cell, const TAnt &ant) {
+        world.Ants.push_back({cell, ant.Team, ant.Value, ant.Energy, ant.Position, ant.Age,
+                              ant.KCount, ant.Aggression, ant.Direction, ant.StepFlags,
+                              ant.LastStep, ant.Memory});
+    });
     world.Eggs.clear();
     for (const auto &egg : arena.EggList) {
         world.Eggs.push_back({egg->Team, egg->Value, egg->Energy, egg->Position, egg->Memory});
