@@ -12,7 +12,8 @@ void ArenaRecorder::Record(const Arena &arena, int32_t food, const ShownFigures 
 std::vector<uint8_t> ArenaRecorder::Encode(const Arena &arena, int32_t food,
                                            const ShownFigures &shown,
                                            std::optional<std::string> fault) {
-    CaptureWorld(arena, false, writer_.NextWorld());
+    CaptureWorld(arena, false, writer_.NextWorld(),
+                 writer_.NextNeedsMemories() ? MemoryCapture::Copied : MemoryCapture::Left);
     antIds_.clear();
     arena.ForEachAnt([&](const TAnt &ant) { antIds_.push_back(ant.Serial); });
     eggIds_.clear();

@@ -33,7 +33,7 @@ class ArenaRecorder {
     // (ReplayWriter::AddRecord); this recorder's replay stays empty.
     std::vector<uint8_t> Encode(const Arena &arena, int32_t food, const ShownFigures &shown,
                                 std::optional<std::string> fault);
-    // Every record from now on carries the memories (see
+    // Before the first frame: every record will carry the memories (see
     // ReplayWriter::CarryMemoriesInChanges).
     void CarryMemoriesInChanges() { writer_.CarryMemoriesInChanges(); }
     // The caller emptied the event log: its next lines are all new.

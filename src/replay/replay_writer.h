@@ -36,10 +36,13 @@ class ReplayWriter {
     // EncodeFrame encodes the world left in NextWorld, a state kept from
     // frame to frame, so that capturing a frame into it allocates nothing.
     WorldState &NextWorld() { return *next_; }
+    // Whether EncodeFrame reads the memories of the next world: a change
+    // without them does not, so they need not be captured.
+    bool NextNeedsMemories() const { return encodedInChunk_ == 0 || memoriesInChanges_; }
     std::vector<uint8_t> EncodeFrame(TileIds ids, const FrameInfo &info);
     void AddRecord(int32_t frame, std::span<const uint8_t> record);
 
-    // From now on every change also carries the memories, as a contest
+    // Before the first frame: every change will also carry the memories, as a contest
     // needs whose frames go on elsewhere; a file keeps them only at its full
     // records otherwise.
     void CarryMemoriesInChanges() { memoriesInChanges_ = true; }

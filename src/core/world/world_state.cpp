@@ -45,21 +45,48 @@ WorldState CaptureWorld(const Arena &arena, bool withLog) {
     return world;
 }
 
-void CaptureWorld(const Arena &arena, bool withLog, WorldState &world) {
+void CaptureWorld(const Arena &arena, bool withLog, WorldState &world, MemoryCapture memories) {
+    const bool copyMemories = memories == MemoryCapture::Copied;
     world.StepCount = arena.StepCount;
     world.RandomState = arena.Rng.State();
     world.Statistics = arena.Statistics;
     CopyGround(arena.Senses(), world.GroundKinds, world.GroundAmounts);
     world.Scents = arena.Scents();
-    world.Ants.clear();
+    // The rows are written field by field into room kept from the last
+    // capture, so that a memory left alone costs nothing.
+    size_t next = 0;
     arena.ForEachAntCell([&](int32_t cell, const TAnt &ant) {
-        world.Ants.push_back({cell, ant.Team, ant.Value, ant.Energy, ant.Position, ant.Age,
-                              ant.KCount, ant.Aggression, ant.Direction, ant.StepFlags,
-                              ant.LastStep, ant.Memory});
+        if (next == world.Ants.size()) {
+            world.Ants.emplace_back();
+        }
+        AntState &row = world.Ants[next++];
+        row.Cell = cell;
+        row.Team = ant.Team;
+        row.Value = ant.Value;
+        row.Energy = ant.Energy;
+        row.Position = ant.Position;
+        row.Age = ant.Age;
+        row.KCount = ant.KCount;
+        row.Aggression = ant.Aggression;
+        row.Direction = ant.Direction;
+        row.StepFlags = ant.StepFlags;
+        row.LastStep = ant.LastStep;
+        if (copyMemories) {
+            row.Memory = ant.Memory;
+        }
     });
-    world.Eggs.clear();
+    world.Ants.resize(next);
+    world.Eggs.resize(static_cast<size_t>(arena.EggList.Count()));
+    next = 0;
     for (const auto &egg : arena.EggList) {
-        world.Eggs.push_back({egg->Team, egg->Value, egg->Energy, egg->Position, egg->Memory});
+        EggState &row = world.Eggs[next++];
+        row.Team = egg->Team;
+        row.Value = egg->Value;
+        row.Energy = egg->Energy;
+        row.Position = egg->Position;
+        if (copyMemories) {
+            row.Memory = egg->Memory;
+        }
     }
     if (withLog) {
         world.Log = arena.Log.Lines();

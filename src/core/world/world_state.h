@@ -58,8 +58,13 @@ struct WorldState {
 
 // The arena's state, with its event log when withLog.
 WorldState CaptureWorld(const Arena &arena, bool withLog);
+// What a capture into a kept state does with the memories of the ants and
+// eggs: copies them, or leaves whatever that state's rows held before, for a
+// caller that reads no memory of this capture and so saves their copy.
+enum class MemoryCapture : bool { Copied, Left };
 // The same into a state kept from an earlier capture, reusing its room.
-void CaptureWorld(const Arena &arena, bool withLog, WorldState &into);
+void CaptureWorld(const Arena &arena, bool withLog, WorldState &into,
+                  MemoryCapture memories = MemoryCapture::Copied);
 
 // Throws InvalidWorld when the state could not have come from an arena:
 // unknown ground kinds, amounts above 180, teams above 11, cells off the
