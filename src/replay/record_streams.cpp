@@ -39,9 +39,13 @@ std::vector<ByteReader> ReadRecordStreams(ByteReader &in) {
     return ReadSizedStreams(in, "a frame of the replay");
 }
 
-std::vector<std::vector<uint8_t>> SideBySide(std::span<const uint8_t> records, int32_t count) {
+void SideBySide(std::span<const uint8_t> records, int32_t count,
+                std::vector<std::vector<uint8_t>> &columns) {
     ByteReader in(records, "a chunk of the replay");
-    std::vector<std::vector<uint8_t>> columns(kRecordStreamCount + 1);
+    columns.resize(kRecordStreamCount + 1);
+    for (std::vector<uint8_t> &column : columns) {
+        column.clear();
+    }
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t kind = in.U8();
         if (kind != (i == 0 ? kFullRecord : kDeltaRecord)) {
@@ -64,7 +68,6 @@ std::vector<std::vector<uint8_t>> SideBySide(std::span<const uint8_t> records, i
         sizes.Varint(static_cast<uint32_t>(columns[s + 1].size()));
     }
     columns[0] = sizes.Take();
-    return columns;
 }
 
 std::vector<ByteReader> SplitColumns(std::span<const uint8_t> chunk, const std::string &what) {

@@ -59,8 +59,10 @@ std::vector<ByteReader> ReadRecordStreams(ByteReader &in);
 // A chunk's records (count of them, one after the other, the first full and
 // the others changes) as columns: first the varint size of every stream's
 // column, then every record's first stream, every record's second stream,
-// and so on. Records that do not parse throw FormatError.
-std::vector<std::vector<uint8_t>> SideBySide(std::span<const uint8_t> records, int32_t count);
+// and so on, into columns, whose room is kept from an earlier chunk.
+// Records that do not parse throw FormatError.
+void SideBySide(std::span<const uint8_t> records, int32_t count,
+                std::vector<std::vector<uint8_t>> &columns);
 
 // The readers of an unpacked chunk's columns, one per stream, each standing
 // at its first record's part; what names the chunk in their messages.

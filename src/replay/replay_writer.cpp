@@ -4,7 +4,6 @@
 #include "record_streams.h"
 #include "replay_format.h"
 #include "sha256.h"
-#include "zstd_block.h"
 
 #include <fstream>
 
@@ -66,7 +65,7 @@ void ReplayWriter::AddRecord(int32_t frame, std::span<const uint8_t> record) {
 }
 
 void ReplayWriter::CloseChunk() {
-    Chunk chunk = PackChunk(openFirst_, openFrames_, open_.Bytes());
+    Chunk chunk = PackChunk(openFirst_, openFrames_, open_.Bytes(), packer_);
     chunkBytes_ += chunk.compressed.size();
     chunks_.push_back(std::move(chunk));
     open_.Clear();
@@ -78,15 +77,15 @@ void ReplayWriter::CloseChunk() {
 }
 
 ReplayWriter::Chunk ReplayWriter::PackChunk(int32_t firstFrame, int32_t frameCount,
-                                            std::span<const uint8_t> raw) {
+                                            std::span<const uint8_t> raw, ChunkPacker &packer) {
     Chunk chunk;
     chunk.firstFrame = firstFrame;
     chunk.frameCount = frameCount;
-    const std::vector<std::vector<uint8_t>> columns = SideBySide(raw, frameCount);
-    for (const std::vector<uint8_t> &column : columns) {
+    SideBySide(raw, frameCount, packer.columns);
+    for (const std::vector<uint8_t> &column : packer.columns) {
         chunk.rawSize += static_cast<uint32_t>(column.size());
     }
-    chunk.compressed = Compress(columns);
+    chunk.compressed = packer.compressor.Compress(packer.columns);
     chunk.digest = Sha256(chunk.compressed);
     return chunk;
 }
@@ -120,7 +119,8 @@ std::vector<uint8_t> ReplayWriter::FileBytes() const {
         WriteChunk(out, covered, chunk);
     }
     if (openFrames_ > 0) {
-        WriteChunk(out, covered, PackChunk(openFirst_, openFrames_, open_.Bytes()));
+        ChunkPacker packer;
+        WriteChunk(out, covered, PackChunk(openFirst_, openFrames_, open_.Bytes(), packer));
     }
     ByteWriter end;
     end.U32(kEndTag);

@@ -7,6 +7,7 @@
 #include "replay_header.h"
 #include "sha256.h"
 #include "world_delta.h"
+#include "zstd_block.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -68,7 +69,13 @@ class ReplayWriter {
     };
 
     void CloseChunk();
-    static Chunk PackChunk(int32_t firstFrame, int32_t frameCount, std::span<const uint8_t> raw);
+    // The columns and the compressor keep their room from chunk to chunk.
+    struct ChunkPacker {
+        std::vector<std::vector<uint8_t>> columns;
+        ChunkCompressor compressor;
+    };
+    static Chunk PackChunk(int32_t firstFrame, int32_t frameCount, std::span<const uint8_t> raw,
+                           ChunkPacker &packer);
     // Writes the chunk to out, and its entry without the packed bytes to
     // covered, the bytes the file's checksum covers.
     static void WriteChunk(ByteWriter &out, ByteWriter &covered, const Chunk &chunk);
@@ -78,6 +85,7 @@ class ReplayWriter {
     std::vector<Chunk> chunks_;
     size_t chunkBytes_ = 0;
     ByteWriter open_;
+    ChunkPacker packer_;
     int32_t openFirst_ = 0;
     int32_t openFrames_ = 0;
     int64_t frames_ = 0;

@@ -23,7 +23,6 @@ constexpr uint8_t kChecksumFlag = 1U << 2U;
 constexpr size_t kFrameHeaderStart = 4;
 
 struct ContextFree {
-    void operator()(ZSTD_CCtx *context) const { ZSTD_freeCCtx(context); }
     void operator()(ZSTD_DCtx *context) const { ZSTD_freeDCtx(context); }
 };
 
@@ -33,31 +32,50 @@ struct ContextFree {
 
 } // namespace
 
-std::vector<uint8_t> Compress(std::span<const std::vector<uint8_t>> parts) {
-    const std::unique_ptr<ZSTD_CCtx, ContextFree> context(ZSTD_createCCtx());
-    if (!context) {
+ChunkCompressor::ChunkCompressor() : context_(ZSTD_createCCtx()) {
+    if (!context_) {
         throw FormatError("no memory to pack a chunk of the replay");
     }
     // Each frame carries its content size and a checksum of the content, so
     // that a damaged chunk is found as it is unpacked.
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, kLevel);
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_contentSizeFlag, 1);
-    std::vector<uint8_t> out;
+    ZSTD_CCtx_setParameter(context_.get(), ZSTD_c_compressionLevel, kLevel);
+    ZSTD_CCtx_setParameter(context_.get(), ZSTD_c_checksumFlag, 1);
+    ZSTD_CCtx_setParameter(context_.get(), ZSTD_c_contentSizeFlag, 1);
+}
+
+ChunkCompressor::~ChunkCompressor() = default;
+ChunkCompressor::ChunkCompressor(ChunkCompressor &&) noexcept = default;
+ChunkCompressor &ChunkCompressor::operator=(ChunkCompressor &&) noexcept = default;
+
+void ChunkCompressor::ContextFree::operator()(ZSTD_CCtx_s *context) const {
+    ZSTD_freeCCtx(context);
+}
+
+std::vector<uint8_t> ChunkCompressor::Compress(std::span<const std::vector<uint8_t>> parts) {
+    size_t bound = 0;
+    for (const std::vector<uint8_t> &part : parts) {
+        bound += part.empty() ? 0 : ZSTD_compressBound(part.size());
+    }
+    if (room_.size() < bound) {
+        room_.resize(bound);
+    }
+    size_t packed = 0;
     for (const std::vector<uint8_t> &part : parts) {
         if (part.empty()) {
             continue;
         }
-        const size_t start = out.size();
-        out.resize(start + ZSTD_compressBound(part.size()));
-        const size_t size = ZSTD_compress2(context.get(), out.data() + start, out.size() - start,
-                                           part.data(), part.size());
+        const size_t size = ZSTD_compress2(context_.get(), room_.data() + packed,
+                                           room_.size() - packed, part.data(), part.size());
         if (ZSTD_isError(size) != 0) {
             throw FormatError(std::string("compression failed: ") + ZSTD_getErrorName(size));
         }
-        out.resize(start + size);
+        packed += size;
     }
-    return out;
+    return {room_.begin(), room_.begin() + static_cast<std::ptrdiff_t>(packed)};
+}
+
+std::vector<uint8_t> Compress(std::span<const std::vector<uint8_t>> parts) {
+    return ChunkCompressor().Compress(parts);
 }
 
 std::vector<uint8_t> Decompress(std::span<const uint8_t> compressed, size_t rawSize) {
