@@ -23,8 +23,9 @@ void CheckTeam(TeamId team) {
 }
 
 // The ground of every cell from the compact field. The field is copied as
-// whole words first: reading words that no store of the loop can touch lets
-// the compiler run the loop on vectors. The low half of a word is the food
+// whole words first, and the kinds and the amounts are taken from them in a
+// loop each: with nothing that a store of the loop could change, the
+// compiler runs each loop on vectors. The low half of a word is the food
 // look, negative for weed, and its third byte the amount.
 void CopyGround(const TSenseGrid &senses, std::array<uint8_t, kCellCount> &kinds,
                 std::array<uint8_t, kCellCount> &amounts) {
@@ -33,6 +34,8 @@ void CopyGround(const TSenseGrid &senses, std::array<uint8_t, kCellCount> &kinds
     std::memcpy(words.data(), senses.data(), sizeof(words));
     for (size_t cell = 0; cell < kCellCount; ++cell) {
         kinds[cell] = static_cast<uint8_t>(kFoodGround + ((words[cell] >> 15U) & 1U));
+    }
+    for (size_t cell = 0; cell < kCellCount; ++cell) {
         amounts[cell] = static_cast<uint8_t>(words[cell] >> 16U);
     }
 }
