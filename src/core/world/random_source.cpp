@@ -4,11 +4,6 @@
 
 namespace formicor {
 
-namespace {
-constexpr uint64_t kMultiplier = 6364136223846793005ULL;
-constexpr uint64_t kIncrement = 1442695040888963407ULL;
-} // namespace
-
 void RandomSource::Seed(uint64_t seed) {
     state_ = 0;
     Next();
@@ -16,15 +11,7 @@ void RandomSource::Seed(uint64_t seed) {
     Next();
 }
 
-uint32_t RandomSource::Next() {
-    const uint64_t old = state_;
-    state_ = old * kMultiplier + kIncrement;
-    const auto xorshifted = static_cast<uint32_t>(((old >> 18U) ^ old) >> 27U);
-    const auto rotation = static_cast<uint32_t>(old >> 59U);
-    return (xorshifted >> rotation) | (xorshifted << ((32U - rotation) & 31U));
-}
-
-uint32_t RandomSource::Random(uint32_t n) {
+uint32_t RandomSource::RandomByDivision(uint32_t n) {
     // Rejection keeps every value equally likely: outputs below the threshold
     // would favour the small results of the modulo.
     const uint32_t threshold = (0U - n) % n;
