@@ -13,13 +13,8 @@ std::vector<uint8_t> ArenaRecorder::Encode(const Arena &arena, int32_t food,
                                            const ShownFigures &shown,
                                            std::optional<std::string> fault) {
     CaptureWorld(arena, false, writer_.NextWorld(),
-                 writer_.NextNeedsMemories() ? MemoryCapture::Copied : MemoryCapture::Left);
-    antIds_.clear();
-    arena.ForEachAnt([&](const TAnt &ant) { antIds_.push_back(ant.Serial); });
-    eggIds_.clear();
-    for (const auto &egg : arena.EggList) {
-        eggIds_.push_back(egg->Serial);
-    }
+                 writer_.NextNeedsMemories() ? MemoryCapture::Copied : MemoryCapture::Left,
+                 &serials_);
     FrameInfo info;
     info.Frame = arena.StepCount;
     info.Food = food;
@@ -32,7 +27,7 @@ std::vector<uint8_t> ArenaRecorder::Encode(const Arena &arena, int32_t food,
     }
     info.Log.assign(lines.begin() + static_cast<std::ptrdiff_t>(logLinesSeen_), lines.end());
     logLinesSeen_ = lines.size();
-    return writer_.EncodeFrame({antIds_, eggIds_}, info);
+    return writer_.EncodeFrame({serials_.Ants, serials_.Eggs}, info);
 }
 
 ReplayHeader HeaderForSlots(const Arena &arena, uint64_t seed,

@@ -44,8 +44,7 @@ class ArenaRecorder {
   private:
     ReplayWriter writer_;
     size_t logLinesSeen_ = 0;
-    std::vector<uint64_t> antIds_;
-    std::vector<uint64_t> eggIds_;
+    TileSerials serials_;
 };
 
 // The header of a contest: the seed, the slots' files, names and digests

@@ -28,13 +28,12 @@ void GrowCell(GroundGrids ground, int32_t x, int32_t y) {
     for (int32_t i = -1; i <= 1; ++i) {
         for (int32_t j = -1; j <= 1; ++j) {
             const auto near = static_cast<size_t>(CellIndex(WrapCoord(x + i), WrapCoord(y + j)));
+            // Selected, not branched on: which kind lies around is as good
+            // as random to the branch predictor.
             const int32_t amount = ground.Amounts[near];
-            if (ground.Kinds[near] == kind) {
-                balance += amount;
-                richest = std::max(richest, amount);
-            } else {
-                balance -= amount;
-            }
+            const bool alike = ground.Kinds[near] == kind;
+            balance += alike ? amount : -amount;
+            richest = std::max(richest, alike ? amount : 0);
         }
     }
     if (value == 0 && balance < 0) {

@@ -12,7 +12,6 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
-#include <optional>
 #include <utility>
 
 namespace formicor::replay {
@@ -95,17 +94,17 @@ Joined ReadJoined(ByteReader &in, ByteReader &rare) {
 
 // For each tile of next, 1 + the index in previous of the tile with the
 // same serial, or 0 for a new one, looked up in an open-addressing table of
-// the previous serials (at least twice as many slots as tiles).
+// the previous serials (at least four times as many slots as tiles). The
+// arena hands out serials one after the other, so their low bits alone
+// spread the tiles of a frame over the slots with hardly a collision.
 std::vector<uint32_t> References(std::span<const uint64_t> previousIds,
                                  std::span<const uint64_t> nextIds) {
     size_t slots = 16;
-    while (slots < 2 * previousIds.size()) {
+    while (slots < 4 * previousIds.size()) {
         slots *= 2;
     }
     const size_t mask = slots - 1;
-    auto home = [mask](uint64_t id) {
-        return static_cast<size_t>((id * 0x9E3779B97F4A7C15ULL) >> 32U) & mask;
-    };
+    auto home = [mask](uint64_t id) { return static_cast<size_t>(id) & mask; };
     std::vector<uint64_t> keys(slots, 0);
     std::vector<uint32_t> values(slots, 0);
     for (size_t j = 0; j < previousIds.size(); ++j) {
@@ -201,14 +200,19 @@ std::array<int32_t, 4> Neighbours(int32_t cell) {
 // new direction, so that a step forward has one code whatever the compass;
 // else 5 + the zigzag distance.
 uint32_t MoveCode(int32_t from, int32_t to, uint8_t direction) {
-    if (to == from) {
-        return 0;
-    }
-    const std::array<int32_t, 4> neighbours = Neighbours(from);
-    for (size_t k = 0; k < neighbours.size(); ++k) {
-        if (neighbours[k] == to) {
-            return 1 + ((static_cast<uint32_t>(k) - direction) & 3U);
-        }
+    static_assert(kFieldSize == 64, "the steps are found by 6-bit differences");
+    // The step as the wrapped differences of the two coordinates; the
+    // neighbours' order is that of Neighbours. Worked out without branches:
+    // whether and where an ant stepped is as good as random to the branch
+    // predictor.
+    const auto dx = static_cast<uint32_t>(to / kFieldSize - from / kFieldSize) & 63U;
+    const auto dy = static_cast<uint32_t>(to % kFieldSize - from % kFieldSize) & 63U;
+    const bool alongY = dx == 0 && (dy == 1 || dy == 63);
+    const bool alongX = dy == 0 && (dx == 1 || dx == 63);
+    const uint32_t k = dx == 0 ? (dy == 63 ? 0U : 2U) : (dx == 1 ? 1U : 3U);
+    const uint32_t nearCode = 1 + ((k - direction) & 3U);
+    if (alongX || alongY || to == from) [[likely]] {
+        return to == from ? 0 : nearCode;
     }
     return 5 + ChangeCode(from, to);
 }
@@ -254,33 +258,37 @@ uint8_t UpperTurn(uint8_t from, uint8_t to) {
     return static_cast<uint8_t>((from ^ to) >> 2U);
 }
 
+// MealCell's answer for an ant that ate nothing the forecast knows of. A
+// plain index, not an optional: an optional returned from a function that
+// is not inlined goes through the stack as a byte and a word, and reading
+// the word back stalls on the byte just written.
+constexpr size_t kNoMealCell = kCellCount;
+
 // The cell the ant acted on, when it took its action there and the
 // forecast has food on it: its energy then mostly changed by what it ate
 // from there or dropped, and the forecast loses or gains as much.
-std::optional<size_t> MealCell(const AntState &ant, GroundGrids ground) {
+size_t MealCell(const AntState &ant, GroundGrids ground) {
     if ((ant.StepFlags & kActionTaken) == 0 || ant.Position.X < 0 || ant.Position.X >= kFieldSize ||
         ant.Position.Y < 0 || ant.Position.Y >= kFieldSize) {
-        return std::nullopt;
+        return kNoMealCell;
     }
     const auto cell = static_cast<size_t>(CellIndex(ant.Position.X, ant.Position.Y));
-    if (ground.Kinds[cell] != kFoodGround) {
-        return std::nullopt;
-    }
-    return cell;
+    return ground.Kinds[cell] == kFoodGround ? cell : kNoMealCell;
 }
 
 // A step takes the ant's action, so an ant that acted without moving mostly
 // ate, and as a rule all but one of the food it stands on: its energy is
 // then guessed to gain the forecast's amount there less one.
-int32_t GuessedEnergy(int32_t expected, GroundGrids ground, std::optional<size_t> cell,
-                      uint32_t moveCode) {
-    return cell && moveCode == 0 ? WrapAdd(expected, int32_t{ground.Amounts[*cell]} - 1) : expected;
+int32_t GuessedEnergy(int32_t expected, GroundGrids ground, size_t cell, uint32_t moveCode) {
+    return cell != kNoMealCell && moveCode == 0
+               ? WrapAdd(expected, int32_t{ground.Amounts[cell]} - 1)
+               : expected;
 }
 
-void NoteMeal(GroundGrids ground, std::optional<size_t> cell, int32_t eaten) {
-    if (cell) {
-        ground.Amounts[*cell] = static_cast<uint8_t>(
-            std::clamp<int64_t>(int64_t{ground.Amounts[*cell]} - eaten, 0, kMaxGroundAmount));
+void NoteMeal(GroundGrids ground, size_t cell, int32_t eaten) {
+    if (cell != kNoMealCell) {
+        ground.Amounts[cell] = static_cast<uint8_t>(
+            std::clamp<int64_t>(int64_t{ground.Amounts[cell]} - eaten, 0, kMaxGroundAmount));
     }
 }
 
@@ -294,7 +302,7 @@ void WriteAnt(StreamWriters &streams, const AntState &from, const AntState &to, 
     const uint32_t moveCode = MoveCode(from.Cell, to.Cell, to.Direction);
     WriteJoined(streams[kAntMoves + acting], rare, moveCode, turn);
     const int32_t expectedEnergy = ExpectedEnergy(from.Energy, to.Aggression);
-    const std::optional<size_t> mealCell = MealCell(to, ground);
+    const size_t mealCell = MealCell(to, ground);
     WriteChange(streams[kAntEnergies + acting],
                 GuessedEnergy(expectedEnergy, ground, mealCell, moveCode), to.Energy);
     const TCell offsetBefore = PositionOffset(from);
@@ -387,7 +395,7 @@ void ReadAnt(std::span<ByteReader> streams, AntState &ant, int32_t stepCount, Gr
         ant.LastStep = ReadChange(other, stepCount);
     }
     // The energy's guess needs the ant's Position, read above.
-    const std::optional<size_t> mealCell = MealCell(ant, ground);
+    const size_t mealCell = MealCell(ant, ground);
     ant.Energy = ReadChange(streams[kAntEnergies + acting],
                             GuessedEnergy(expectedEnergy, ground, mealCell, move.value));
     NoteMeal(ground, mealCell, WrapSub(ant.Energy, expectedEnergy));

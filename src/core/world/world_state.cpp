@@ -48,8 +48,13 @@ WorldState CaptureWorld(const Arena &arena, bool withLog) {
     return world;
 }
 
-void CaptureWorld(const Arena &arena, bool withLog, WorldState &world, MemoryCapture memories) {
+void CaptureWorld(const Arena &arena, bool withLog, WorldState &world, MemoryCapture memories,
+                  TileSerials *serials) {
     const bool copyMemories = memories == MemoryCapture::Copied;
+    if (serials != nullptr) {
+        serials->Ants.clear();
+        serials->Eggs.clear();
+    }
     world.StepCount = arena.StepCount;
     world.RandomState = arena.Rng.State();
     world.Statistics = arena.Statistics;
@@ -77,6 +82,9 @@ void CaptureWorld(const Arena &arena, bool withLog, WorldState &world, MemoryCap
         if (copyMemories) {
             row.Memory = ant.Memory;
         }
+        if (serials != nullptr) {
+            serials->Ants.push_back(ant.Serial);
+        }
     });
     world.Ants.resize(next);
     world.Eggs.resize(static_cast<size_t>(arena.EggList.Count()));
@@ -89,6 +97,9 @@ void CaptureWorld(const Arena &arena, bool withLog, WorldState &world, MemoryCap
         row.Position = egg->Position;
         if (copyMemories) {
             row.Memory = egg->Memory;
+        }
+        if (serials != nullptr) {
+            serials->Eggs.push_back(egg->Serial);
         }
     }
     if (withLog) {

@@ -62,9 +62,16 @@ WorldState CaptureWorld(const Arena &arena, bool withLog);
 // eggs: copies them, or leaves whatever that state's rows held before, for a
 // caller that reads no memory of this capture and so saves their copy.
 enum class MemoryCapture : bool { Copied, Left };
-// The same into a state kept from an earlier capture, reusing its room.
+// The serials the arena gave the ants and eggs of a capture, in the order of
+// its rows: what tells which tile of one capture continues which of another.
+struct TileSerials {
+    std::vector<uint64_t> Ants;
+    std::vector<uint64_t> Eggs;
+};
+// The same into a state kept from an earlier capture, reusing its room, and
+// the tiles' serials into serials unless it is null.
 void CaptureWorld(const Arena &arena, bool withLog, WorldState &into,
-                  MemoryCapture memories = MemoryCapture::Copied);
+                  MemoryCapture memories = MemoryCapture::Copied, TileSerials *serials = nullptr);
 
 // Throws InvalidWorld when the state could not have come from an arena:
 // unknown ground kinds, amounts above 180, teams above 11, cells off the
