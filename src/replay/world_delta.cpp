@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -165,23 +166,21 @@ uint64_t EightCells(const CellGrid &grid, size_t cell) {
 }
 
 // The cells, in grid order, where any of the pairs of grids differs. Most
-// cells do not change from frame to frame: eight of them are compared at once.
+// cells do not change from frame to frame: eight of them are compared at
+// once, and the cells of a block that differs are read off the set bytes of
+// its difference, lowest first.
 std::vector<uint16_t> DifferingCells(std::initializer_list<GridPair> pairs) {
+    static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
     std::vector<uint16_t> cells;
     for (size_t block = 0; block < kCellCount; block += sizeof(uint64_t)) {
         uint64_t differs = 0;
         for (const GridPair &pair : pairs) {
             differs |= EightCells(pair.before, block) ^ EightCells(pair.after, block);
         }
-        if (differs == 0) {
-            continue;
-        }
-        for (size_t cell = block; cell < block + sizeof(uint64_t); ++cell) {
-            if (std::any_of(pairs.begin(), pairs.end(), [cell](const GridPair &pair) {
-                    return pair.before[cell] != pair.after[cell];
-                })) {
-                cells.push_back(static_cast<uint16_t>(cell));
-            }
+        while (differs != 0) {
+            const auto lane = static_cast<size_t>(std::countr_zero(differs)) / 8;
+            cells.push_back(static_cast<uint16_t>(block + lane));
+            differs &= ~(uint64_t{0xFF} << (8 * lane));
         }
     }
     return cells;
