@@ -414,26 +414,31 @@ void EncodeAnts(const WorldState &previous, std::span<const uint64_t> previousId
     table.Varint(static_cast<uint32_t>(next.Ants.size()));
     // For each ant of the frame before, 1 + the index of the ant it is now.
     const std::vector<uint32_t> successors = References(nextIds, previousIds);
-    std::vector<bool> continued(next.Ants.size(), false);
-    for (size_t i = 0; i < previous.Ants.size(); ++i) {
-        table.U8(successors[i] == 0 ? 0 : 1);
-        if (successors[i] != 0) {
-            continued[successors[i] - 1] = true;
-            WriteAnt(streams, previous.Ants[i], next.Ants[successors[i] - 1], next.StepCount,
-                     ground);
+    // The rows as spans: a byte written may alias anything, so the vectors'
+    // sizes and data would otherwise be loaded again after every append.
+    const std::span<const AntState> before = previous.Ants;
+    const std::span<const AntState> after = next.Ants;
+    const int32_t stepCount = next.StepCount;
+    std::vector<uint8_t> continued(after.size(), 0);
+    for (size_t i = 0; i < before.size(); ++i) {
+        const uint32_t successor = successors[i];
+        table.U8(successor == 0 ? 0 : 1);
+        if (successor != 0) {
+            continued[successor - 1] = 1;
+            WriteAnt(streams, before[i], after[successor - 1], stepCount, ground);
             if (memories) {
-                from.push_back(&previous.Ants[i].Memory);
-                to.push_back(&next.Ants[successors[i] - 1].Memory);
+                from.push_back(&before[i].Memory);
+                to.push_back(&after[successor - 1].Memory);
             }
         }
     }
     const AntState fresh{};
-    for (size_t i = 0; i < next.Ants.size(); ++i) {
-        if (!continued[i]) {
-            WriteAnt(streams, fresh, next.Ants[i], next.StepCount, ground);
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (continued[i] == 0) {
+            WriteAnt(streams, fresh, after[i], stepCount, ground);
             if (memories) {
                 from.push_back(&fresh.Memory);
-                to.push_back(&next.Ants[i].Memory);
+                to.push_back(&after[i].Memory);
             }
         }
     }
