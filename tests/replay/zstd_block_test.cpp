@@ -35,6 +35,25 @@ TEST(ZstdBlockTest, PackedPartsComeBackOneAfterTheOther) {
     EXPECT_EQ(replay::Decompress(packed, joined.size()), joined);
 }
 
+// A recording packs chunk after chunk with one compressor: what it packs must
+// not depend on the chunks before, or the same contest would not give the
+// same bytes.
+TEST(ZstdBlockTest, AKeptCompressorPacksEachChunkAsAFreshOneDoes) {
+    const std::vector<std::vector<uint8_t>> large = SomeParts();
+    const std::vector<std::vector<uint8_t>> small = {{large[0].begin() + 7, large[0].begin() + 900},
+                                                     {1, 2, 3, 4}};
+    replay::ChunkCompressor kept;
+    for (const auto &parts : {large, small, large, small}) {
+        const std::vector<uint8_t> packed = kept.Compress(parts);
+        EXPECT_EQ(packed, replay::Compress(parts));
+        std::vector<uint8_t> joined;
+        for (const std::vector<uint8_t> &part : parts) {
+            joined.insert(joined.end(), part.begin(), part.end());
+        }
+        EXPECT_EQ(replay::Decompress(packed, joined.size()), joined);
+    }
+}
+
 TEST(ZstdBlockTest, WrongSizesAndCutOrLongerFramesAreRefused) {
     const std::vector<uint8_t> packed = replay::Compress(SomeParts());
     const size_t rawSize = 105000;
