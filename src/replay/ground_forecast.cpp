@@ -15,34 +15,35 @@ namespace {
 
 // The growth rule of a ground tile, on the plain grids: a tile of amount 0
 // that its neighbourhood outweighs turns into the other kind with amount 1;
-// else it grows towards the richest tile of its kind around it.
+// else it grows towards the richest tile of its kind around it, up to the
+// most a tile holds. The outcome is selected, not branched to: which kind
+// lies around and how much it holds are as good as random to the branch
+// predictor.
 void GrowCell(GroundGrids ground, int32_t x, int32_t y) {
     const auto cell = static_cast<size_t>(CellIndex(x, y));
     const int32_t value = ground.Amounts[cell];
-    if (value >= kMaxGroundAmount) {
-        return;
-    }
     const uint8_t kind = ground.Kinds[cell];
     int32_t balance = 0;
     int32_t richest = 0;
     for (int32_t i = -1; i <= 1; ++i) {
         for (int32_t j = -1; j <= 1; ++j) {
             const auto near = static_cast<size_t>(CellIndex(WrapCoord(x + i), WrapCoord(y + j)));
-            // Selected, not branched on: which kind lies around is as good
-            // as random to the branch predictor.
+            // 0 for a tile of the same kind, else all ones: the amount
+            // counts for or against the cell by a mask, which the compiler
+            // cannot turn back into a branch.
             const int32_t amount = ground.Amounts[near];
-            const bool alike = ground.Kinds[near] == kind;
-            balance += alike ? amount : -amount;
-            richest = std::max(richest, alike ? amount : 0);
+            const int32_t unlike = static_cast<int32_t>(ground.Kinds[near] == kind) - 1;
+            balance += (amount ^ unlike) - unlike;
+            richest = std::max(richest, amount & ~unlike);
         }
     }
-    if (value == 0 && balance < 0) {
-        ground.Kinds[cell] = kind == kFoodGround ? kWeedGround : kFoodGround;
-        ground.Amounts[cell] = 1;
-        return;
-    }
+    const bool full = value >= kMaxGroundAmount;
+    const bool turns = !full && value == 0 && balance < 0;
     const int32_t growth = std::max(2, RoundHalfEven(13 * (richest - value), 20));
-    ground.Amounts[cell] = static_cast<uint8_t>(std::min(value + growth, kMaxGroundAmount));
+    const int32_t grown = std::min(value + growth, kMaxGroundAmount);
+    const uint8_t otherKind = kind == kFoodGround ? kWeedGround : kFoodGround;
+    ground.Kinds[cell] = turns ? otherKind : kind;
+    ground.Amounts[cell] = static_cast<uint8_t>(full ? value : (turns ? 1 : grown));
 }
 
 } // namespace
