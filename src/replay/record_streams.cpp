@@ -39,35 +39,39 @@ std::vector<ByteReader> ReadRecordStreams(ByteReader &in) {
     return ReadSizedStreams(in, "a frame of the replay");
 }
 
-void SideBySide(std::span<const uint8_t> records, int32_t count,
-                std::vector<std::vector<uint8_t>> &columns) {
-    ByteReader in(records, "a chunk of the replay");
-    columns.resize(kRecordStreamCount + 1);
-    for (std::vector<uint8_t> &column : columns) {
-        column.clear();
+void AppendRecord(std::span<const uint8_t> record, bool first,
+                  std::vector<std::vector<uint8_t>> &columns) {
+    ByteReader in(record, "a frame record");
+    const uint8_t kind = in.U8();
+    if (kind != (first ? kFullRecord : kDeltaRecord)) {
+        in.Fail("a record of kind " + std::to_string(kind) + " stands where a " +
+                (first ? "full record" : "change") + " belongs");
     }
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t kind = in.U8();
-        if (kind != (i == 0 ? kFullRecord : kDeltaRecord)) {
-            in.Fail("record " + std::to_string(i) + " is of kind " + std::to_string(kind));
-        }
-        std::array<uint32_t, kRecordStreamCount> sizes{};
-        for (uint32_t &size : sizes) {
-            size = in.Varint();
-        }
-        for (size_t s = 0; s < kRecordStreamCount; ++s) {
-            const std::span<const uint8_t> piece = in.Raw(sizes[s]);
-            columns[s + 1].insert(columns[s + 1].end(), piece.begin(), piece.end());
-        }
+    // Every stream is found before any is added, so that a record cut short
+    // adds nothing.
+    std::array<uint32_t, kRecordStreamCount> sizes{};
+    for (uint32_t &size : sizes) {
+        size = in.Varint();
+    }
+    std::array<std::span<const uint8_t>, kRecordStreamCount> pieces;
+    for (size_t s = 0; s < kRecordStreamCount; ++s) {
+        pieces[s] = in.Raw(sizes[s]);
     }
     if (!in.AtEnd()) {
-        in.Fail("bytes follow its last record");
+        in.Fail("bytes follow its last stream");
     }
+    columns.resize(kRecordStreamCount + 1);
+    for (size_t s = 0; s < kRecordStreamCount; ++s) {
+        columns[s + 1].insert(columns[s + 1].end(), pieces[s].begin(), pieces[s].end());
+    }
+}
+
+std::vector<uint8_t> ColumnSizes(const std::vector<std::vector<uint8_t>> &columns) {
     ByteWriter sizes;
     for (size_t s = 0; s < kRecordStreamCount; ++s) {
-        sizes.Varint(static_cast<uint32_t>(columns[s + 1].size()));
+        sizes.Varint(static_cast<uint32_t>(s + 1 < columns.size() ? columns[s + 1].size() : 0));
     }
-    columns[0] = sizes.Take();
+    return sizes.Take();
 }
 
 std::vector<ByteReader> SplitColumns(std::span<const uint8_t> chunk, const std::string &what) {

@@ -56,13 +56,16 @@ std::vector<uint8_t> JoinRecord(uint8_t kind, const StreamWriters &streams);
 // been read from in; in then stands after the record.
 std::vector<ByteReader> ReadRecordStreams(ByteReader &in);
 
-// A chunk's records (count of them, one after the other, the first full and
-// the others changes) as columns: first the varint size of every stream's
-// column, then every record's first stream, every record's second stream,
-// and so on, into columns, whose room is kept from an earlier chunk.
-// Records that do not parse throw FormatError.
-void SideBySide(std::span<const uint8_t> records, int32_t count,
-                std::vector<std::vector<uint8_t>> &columns);
+// A chunk keeps its records as columns: first the varint size of every
+// stream's column, then every record's first stream, every record's second
+// stream, and so on. AppendRecord adds a record's streams to the columns
+// (columns[s + 1] for stream s; the sizes' column is ColumnSizes, made when
+// the chunk is packed). first says whether it opens its chunk, whose first
+// record must be full and the others changes. A record that does not parse
+// throws FormatError and leaves the columns as they were.
+void AppendRecord(std::span<const uint8_t> record, bool first,
+                  std::vector<std::vector<uint8_t>> &columns);
+std::vector<uint8_t> ColumnSizes(const std::vector<std::vector<uint8_t>> &columns);
 
 // The readers of an unpacked chunk's columns, one per stream, each standing
 // at its first record's part; what names the chunk in their messages.

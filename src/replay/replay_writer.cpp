@@ -17,7 +17,11 @@ int32_t ReplayWriter::FirstFrame() const {
 }
 
 size_t ReplayWriter::MemoryUse() const {
-    return chunkBytes_ + open_.Size();
+    size_t open = 0;
+    for (const std::vector<uint8_t> &column : openColumns_) {
+        open += column.size();
+    }
+    return chunkBytes_ + open;
 }
 
 void ReplayWriter::AddFrame(const WorldState &world, TileIds ids, const FrameInfo &info) {
@@ -55,20 +59,22 @@ void ReplayWriter::AddRecord(int32_t frame, std::span<const uint8_t> record) {
     if (openFrames_ == kFramesPerChunk) {
         CloseChunk();
     }
+    AppendRecord(record, openFrames_ == 0, openColumns_);
     if (openFrames_ == 0) {
         openFirst_ = frame;
     }
-    open_.Raw(record);
     ++openFrames_;
     ++frames_;
     lastFrame_ = frame;
 }
 
 void ReplayWriter::CloseChunk() {
-    Chunk chunk = PackChunk(openFirst_, openFrames_, open_.Bytes(), packer_);
+    Chunk chunk = PackChunk(openFirst_, openFrames_, openColumns_, compressor_);
     chunkBytes_ += chunk.compressed.size();
     chunks_.push_back(std::move(chunk));
-    open_.Clear();
+    for (std::vector<uint8_t> &column : openColumns_) {
+        column.clear();
+    }
     openFrames_ = 0;
     while (memoryBound_ > 0 && chunkBytes_ > memoryBound_ && chunks_.size() > 1) {
         chunkBytes_ -= chunks_.front().compressed.size();
@@ -77,15 +83,17 @@ void ReplayWriter::CloseChunk() {
 }
 
 ReplayWriter::Chunk ReplayWriter::PackChunk(int32_t firstFrame, int32_t frameCount,
-                                            std::span<const uint8_t> raw, ChunkPacker &packer) {
+                                            std::vector<std::vector<uint8_t>> &columns,
+                                            ChunkCompressor &compressor) {
     Chunk chunk;
     chunk.firstFrame = firstFrame;
     chunk.frameCount = frameCount;
-    SideBySide(raw, frameCount, packer.columns);
-    for (const std::vector<uint8_t> &column : packer.columns) {
+    columns.resize(kRecordStreamCount + 1);
+    columns[0] = ColumnSizes(columns);
+    for (const std::vector<uint8_t> &column : columns) {
         chunk.rawSize += static_cast<uint32_t>(column.size());
     }
-    chunk.compressed = packer.compressor.Compress(packer.columns);
+    chunk.compressed = compressor.Compress(columns);
     chunk.digest = Sha256(chunk.compressed);
     return chunk;
 }
@@ -119,8 +127,9 @@ std::vector<uint8_t> ReplayWriter::FileBytes() const {
         WriteChunk(out, covered, chunk);
     }
     if (openFrames_ > 0) {
-        ChunkPacker packer;
-        WriteChunk(out, covered, PackChunk(openFirst_, openFrames_, open_.Bytes(), packer));
+        std::vector<std::vector<uint8_t>> columns = openColumns_;
+        ChunkCompressor compressor;
+        WriteChunk(out, covered, PackChunk(openFirst_, openFrames_, columns, compressor));
     }
     ByteWriter end;
     end.U32(kEndTag);

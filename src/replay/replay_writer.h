@@ -69,13 +69,9 @@ class ReplayWriter {
     };
 
     void CloseChunk();
-    // The columns and the compressor keep their room from chunk to chunk.
-    struct ChunkPacker {
-        std::vector<std::vector<uint8_t>> columns;
-        ChunkCompressor compressor;
-    };
-    static Chunk PackChunk(int32_t firstFrame, int32_t frameCount, std::span<const uint8_t> raw,
-                           ChunkPacker &packer);
+    // columns[0] is filled in with the sizes of the others.
+    static Chunk PackChunk(int32_t firstFrame, int32_t frameCount,
+                           std::vector<std::vector<uint8_t>> &columns, ChunkCompressor &compressor);
     // Writes the chunk to out, and its entry without the packed bytes to
     // covered, the bytes the file's checksum covers.
     static void WriteChunk(ByteWriter &out, ByteWriter &covered, const Chunk &chunk);
@@ -84,8 +80,10 @@ class ReplayWriter {
     size_t memoryBound_;
     std::vector<Chunk> chunks_;
     size_t chunkBytes_ = 0;
-    ByteWriter open_;
-    ChunkPacker packer_;
+    // The open chunk's records, laid out as columns as they come; the
+    // columns and the compressor keep their room from chunk to chunk.
+    std::vector<std::vector<uint8_t>> openColumns_;
+    ChunkCompressor compressor_;
     int32_t openFirst_ = 0;
     int32_t openFrames_ = 0;
     int64_t frames_ = 0;

@@ -163,5 +163,47 @@ TEST(ReplayWriterTest, ValuesOffTheGuessesComeBack) {
     }
 }
 
+// A replay kept from records another writer encoded (the live window's):
+// a record out of place or cut short is refused and adds nothing, and the
+// replay goes on with the good ones.
+TEST(ReplayWriterTest, ARecordThatDoesNotFitIsRefusedAndAddsNothing) {
+    WorldState world;
+    world.GroundKinds.fill(kFoodGround);
+    world.GroundAmounts.fill(40);
+    AntState &ant = world.Ants.emplace_back();
+    ant.Cell = 300;
+    ant.Position = {300 / kFieldSize, 300 % kFieldSize};
+    ant.Energy = 900;
+    const uint64_t ids[] = {7};
+    replay::ReplayWriter encoder{replay::ReplayHeader{}};
+    encoder.NextWorld() = world;
+    const std::vector<uint8_t> full = encoder.EncodeFrame({ids, {}}, replay::FrameInfo{});
+    world.StepCount = 1;
+    ant.Energy -= 10;
+    ant.Age += 1;
+    ant.LastStep = 1;
+    encoder.NextWorld() = world;
+    replay::FrameInfo second;
+    second.Frame = 1;
+    const std::vector<uint8_t> change = encoder.EncodeFrame({ids, {}}, second);
+
+    replay::ReplayWriter kept{replay::ReplayHeader{}};
+    const std::vector<uint8_t> cut(full.begin(), full.end() - 1);
+    EXPECT_THROW(kept.AddRecord(0, change), FormatError);
+    EXPECT_THROW(kept.AddRecord(0, cut), FormatError);
+    EXPECT_TRUE(kept.Empty());
+    EXPECT_EQ(kept.MemoryUse(), 0U);
+    kept.AddRecord(0, full);
+    EXPECT_THROW(kept.AddRecord(1, full), FormatError);
+    kept.AddRecord(1, change);
+
+    replay::ReplayReader reader(kept.FileBytes());
+    EXPECT_EQ(reader.LastFrame(), 1);
+    const WorldState &shown = reader.Seek(1).World;
+    ASSERT_EQ(shown.Ants.size(), 1U);
+    EXPECT_EQ(shown.Ants[0].Energy, ant.Energy);
+    EXPECT_EQ(shown.Ants[0].Cell, 300);
+}
+
 } // namespace
 } // namespace formicor::test
