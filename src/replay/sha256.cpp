@@ -1,5 +1,7 @@
 #include "sha256.h"
 
+#include "sha256_blocks.h"
+
 #include <fstream>
 #include <vector>
 
@@ -7,48 +9,16 @@ namespace formicor {
 
 namespace {
 
-constexpr std::array<uint32_t, 64> kRoundConstants = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-
-constexpr uint32_t Rotate(uint32_t value, unsigned count) {
-    return (value >> count) | (value << (32U - count));
-}
-
 class Sha256State {
   public:
-    void Block(const uint8_t *block) {
-        std::array<uint32_t, 64> words{};
-        for (size_t i = 0; i < 16; ++i) {
-            words[i] = static_cast<uint32_t>(block[4 * i]) << 24U |
-                       static_cast<uint32_t>(block[4 * i + 1]) << 16U |
-                       static_cast<uint32_t>(block[4 * i + 2]) << 8U | block[4 * i + 3];
-        }
-        for (size_t i = 16; i < 64; ++i) {
-            const uint32_t s0 =
-                Rotate(words[i - 15], 7) ^ Rotate(words[i - 15], 18) ^ (words[i - 15] >> 3U);
-            const uint32_t s1 =
-                Rotate(words[i - 2], 17) ^ Rotate(words[i - 2], 19) ^ (words[i - 2] >> 10U);
-            words[i] = words[i - 16] + s0 + words[i - 7] + s1;
-        }
-        std::array<uint32_t, 8> v = hash_;
-        for (size_t i = 0; i < 64; ++i) {
-            const uint32_t s1 = Rotate(v[4], 6) ^ Rotate(v[4], 11) ^ Rotate(v[4], 25);
-            const uint32_t choice = (v[4] & v[5]) ^ (~v[4] & v[6]);
-            const uint32_t t1 = v[7] + s1 + choice + kRoundConstants[i] + words[i];
-            const uint32_t s0 = Rotate(v[0], 2) ^ Rotate(v[0], 13) ^ Rotate(v[0], 22);
-            const uint32_t majority = (v[0] & v[1]) ^ (v[0] & v[2]) ^ (v[1] & v[2]);
-            const uint32_t t2 = s0 + majority;
-            v = {t1 + t2, v[0], v[1], v[2], v[3] + t1, v[4], v[5], v[6]};
-        }
-        for (size_t i = 0; i < 8; ++i) {
-            hash_[i] += v[i];
+    // count blocks of 64 bytes, on the processor's SHA instructions where
+    // it has them.
+    void Blocks(const uint8_t *data, size_t count) {
+        static const bool extensions = HaveShaExtensions();
+        if (extensions) {
+            ShaExtensionBlocks(hash_, data, count);
+        } else {
+            PlainSha256Blocks(hash_, data, count);
         }
     }
 
@@ -63,18 +33,16 @@ class Sha256State {
     }
 
   private:
-    std::array<uint32_t, 8> hash_ = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                     0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    Sha256Words hash_ = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                         0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
 };
 
 } // namespace
 
 Sha256Digest Sha256(std::span<const uint8_t> data) {
     Sha256State state;
-    size_t whole = data.size() / 64 * 64;
-    for (size_t offset = 0; offset < whole; offset += 64) {
-        state.Block(data.data() + offset);
-    }
+    const size_t whole = data.size() / 64 * 64;
+    state.Blocks(data.data(), whole / 64);
     // The tail, the 0x80 marker and the bit length fill one or two blocks.
     std::array<uint8_t, 128> tail{};
     const size_t rest = data.size() - whole;
@@ -87,10 +55,7 @@ Sha256Digest Sha256(std::span<const uint8_t> data) {
     for (size_t i = 0; i < 8; ++i) {
         tail[tailSize - 1 - i] = static_cast<uint8_t>(bits >> (8U * i));
     }
-    state.Block(tail.data());
-    if (tailSize == 128) {
-        state.Block(tail.data() + 64);
-    }
+    state.Blocks(tail.data(), tailSize / 64);
     return state.Digest();
 }
 

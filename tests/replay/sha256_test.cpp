@@ -1,9 +1,11 @@
 // SHA-256 against the published test vectors, around the block boundaries.
 #include "replay/sha256.h"
+#include "replay/sha256_blocks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace formicor::test {
 namespace {
@@ -28,6 +30,27 @@ TEST(Sha256Test, KnownDigests) {
     };
     for (const Case &known : cases) {
         EXPECT_EQ(DigestOf(known.input), known.digest) << known.input.size() << " bytes";
+    }
+}
+
+// The digests above take whichever way this processor offers; the two ways
+// must fold any blocks into any state alike.
+TEST(Sha256Test, PlainCodeAndExtensionsFoldBlocksAlike) {
+    if (!HaveShaExtensions()) {
+        GTEST_SKIP() << "this processor has no SHA extensions";
+    }
+    std::vector<uint8_t> data(64 * 9);
+    uint32_t seed = 12345;
+    for (uint8_t &byte : data) {
+        seed = seed * 1103515245U + 12345U;
+        byte = static_cast<uint8_t>(seed >> 24U);
+    }
+    for (size_t blocks : {size_t{1}, size_t{2}, size_t{9}}) {
+        Sha256Words plain = {1, 2, 3, 0xFFFFFFFF, 5, 0x80000000, 7, 8};
+        Sha256Words extensions = plain;
+        PlainSha256Blocks(plain, data.data(), blocks);
+        ShaExtensionBlocks(extensions, data.data(), blocks);
+        EXPECT_EQ(plain, extensions) << blocks << " blocks";
     }
 }
 
