@@ -69,7 +69,7 @@ void AppendRecord(std::span<const uint8_t> record, bool first,
 std::vector<uint8_t> ColumnSizes(const std::vector<std::vector<uint8_t>> &columns) {
     ByteWriter sizes;
     for (size_t s = 0; s < kRecordStreamCount; ++s) {
-        sizes.Varint(static_cast<uint32_t>(s + 1 < columns.size() ? columns[s + 1].size() : 0));
+        sizes.Varint(static_cast<uint32_t>(columns[s + 1].size()));
     }
     return sizes.Take();
 }

@@ -59,8 +59,8 @@ std::vector<ByteReader> ReadRecordStreams(ByteReader &in);
 // A chunk keeps its records as columns: first the varint size of every
 // stream's column, then every record's first stream, every record's second
 // stream, and so on. AppendRecord adds a record's streams to the columns
-// (columns[s + 1] for stream s; the sizes' column is ColumnSizes, made when
-// the chunk is packed). first says whether it opens its chunk, whose first
+// (columns[s + 1] for stream s; the sizes' column is ColumnSizes of all
+// kRecordStreamCount + 1 columns, made when the chunk is packed). first says whether it opens its chunk, whose first
 // record must be full and the others changes. A record that does not parse
 // throws FormatError and leaves the columns as they were.
 void AppendRecord(std::span<const uint8_t> record, bool first,
