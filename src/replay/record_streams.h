@@ -60,9 +60,10 @@ std::vector<ByteReader> ReadRecordStreams(ByteReader &in);
 // stream's column, then every record's first stream, every record's second
 // stream, and so on. AppendRecord adds a record's streams to the columns
 // (columns[s + 1] for stream s; the sizes' column is ColumnSizes of all
-// kRecordStreamCount + 1 columns, made when the chunk is packed). first says whether it opens its chunk, whose first
-// record must be full and the others changes. A record that does not parse
-// throws FormatError and leaves the columns as they were.
+// kRecordStreamCount + 1 columns, made when the chunk is packed). first
+// says whether the record opens its chunk, which must then be a full record,
+// and else a change. A record that does not parse throws FormatError and
+// leaves the columns as they were.
 void AppendRecord(std::span<const uint8_t> record, bool first,
                   std::vector<std::vector<uint8_t>> &columns);
 std::vector<uint8_t> ColumnSizes(const std::vector<std::vector<uint8_t>> &columns);
