@@ -116,6 +116,18 @@ TEST(ReplayWriterTest, MemoryBoundKeepsTheLatestChunks) {
     EXPECT_TRUE(SameWorld(reader.Seek(frame), bounded.worlds.at(frame)));
 }
 
+// A field of food 40 with one ant on cell, its Position there.
+WorldState OneAntOnFood(int32_t cell, int32_t energy) {
+    WorldState world;
+    world.GroundKinds.fill(kFoodGround);
+    world.GroundAmounts.fill(40);
+    AntState &ant = world.Ants.emplace_back();
+    ant.Cell = cell;
+    ant.Position = {cell / kFieldSize, cell % kFieldSize};
+    ant.Energy = energy;
+    return world;
+}
+
 // Values off the coding's guesses cost bytes but come back exactly: upper
 // bits of the direction and the step flags, and energies of ants that acted
 // where they stood on food other than the meal the guess expects.
@@ -129,13 +141,8 @@ TEST(ReplayWriterTest, ValuesOffTheGuessesComeBack) {
         {6, kActionTaken | 0x80, 0}, {1, kActionTaken, 39}, {13, 0x7C, 7},
         {2, kActionTaken, -3},       {0, kActionTaken, 0},  {0xF3, 0xFF, 1000},
     };
-    WorldState world;
-    world.GroundKinds.fill(kFoodGround);
-    world.GroundAmounts.fill(40);
-    AntState &ant = world.Ants.emplace_back();
-    ant.Cell = 100;
-    ant.Position = {100 / kFieldSize, 100 % kFieldSize};
-    ant.Energy = 5000;
+    WorldState world = OneAntOnFood(100, 5000);
+    AntState &ant = world.Ants[0];
     const uint64_t ids[] = {1};
     replay::ReplayWriter writer{replay::ReplayHeader{}};
     std::vector<WorldState> worlds{world};
@@ -167,13 +174,8 @@ TEST(ReplayWriterTest, ValuesOffTheGuessesComeBack) {
 // a record out of place or cut short is refused and adds nothing, and the
 // replay goes on with the good ones.
 TEST(ReplayWriterTest, ARecordThatDoesNotFitIsRefusedAndAddsNothing) {
-    WorldState world;
-    world.GroundKinds.fill(kFoodGround);
-    world.GroundAmounts.fill(40);
-    AntState &ant = world.Ants.emplace_back();
-    ant.Cell = 300;
-    ant.Position = {300 / kFieldSize, 300 % kFieldSize};
-    ant.Energy = 900;
+    WorldState world = OneAntOnFood(300, 900);
+    AntState &ant = world.Ants[0];
     const uint64_t ids[] = {7};
     replay::ReplayWriter encoder{replay::ReplayHeader{}};
     encoder.NextWorld() = world;
