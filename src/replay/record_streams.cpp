@@ -39,8 +39,7 @@ std::vector<ByteReader> ReadRecordStreams(ByteReader &in) {
     return ReadSizedStreams(in, "a frame of the replay");
 }
 
-void AppendRecord(std::span<const uint8_t> record, bool first,
-                  std::vector<std::vector<uint8_t>> &columns) {
+void AppendRecord(std::span<const uint8_t> record, bool first, RecordColumns &columns) {
     ByteReader in(record, "a frame record");
     const uint8_t kind = in.U8();
     if (kind != (first ? kFullRecord : kDeltaRecord)) {
@@ -60,16 +59,15 @@ void AppendRecord(std::span<const uint8_t> record, bool first,
     if (!in.AtEnd()) {
         in.Fail("bytes follow its last stream");
     }
-    columns.resize(kRecordStreamCount + 1);
     for (size_t s = 0; s < kRecordStreamCount; ++s) {
-        columns[s + 1].insert(columns[s + 1].end(), pieces[s].begin(), pieces[s].end());
+        columns[s].insert(columns[s].end(), pieces[s].begin(), pieces[s].end());
     }
 }
 
-std::vector<uint8_t> ColumnSizes(const std::vector<std::vector<uint8_t>> &columns) {
+std::vector<uint8_t> ColumnSizes(const RecordColumns &columns) {
     ByteWriter sizes;
-    for (size_t s = 0; s < kRecordStreamCount; ++s) {
-        sizes.Varint(static_cast<uint32_t>(columns[s + 1].size()));
+    for (const std::vector<uint8_t> &column : columns) {
+        sizes.Varint(static_cast<uint32_t>(column.size()));
     }
     return sizes.Take();
 }

@@ -57,16 +57,15 @@ std::vector<uint8_t> JoinRecord(uint8_t kind, const StreamWriters &streams);
 std::vector<ByteReader> ReadRecordStreams(ByteReader &in);
 
 // A chunk keeps its records as columns: first the varint size of every
-// stream's column, then every record's first stream, every record's second
-// stream, and so on. AppendRecord adds a record's streams to the columns
-// (columns[s + 1] for stream s; the sizes' column is ColumnSizes of all
-// kRecordStreamCount + 1 columns, made when the chunk is packed). first
+// stream's column (ColumnSizes, made when the chunk is packed), then every
+// record's first stream, every record's second stream, and so on.
+// AppendRecord adds a record's streams to the columns, one per stream; first
 // says whether the record opens its chunk, which must then be a full record,
 // and else a change. A record that does not parse throws FormatError and
 // leaves the columns as they were.
-void AppendRecord(std::span<const uint8_t> record, bool first,
-                  std::vector<std::vector<uint8_t>> &columns);
-std::vector<uint8_t> ColumnSizes(const std::vector<std::vector<uint8_t>> &columns);
+using RecordColumns = std::array<std::vector<uint8_t>, kRecordStreamCount>;
+void AppendRecord(std::span<const uint8_t> record, bool first, RecordColumns &columns);
+std::vector<uint8_t> ColumnSizes(const RecordColumns &columns);
 
 // The readers of an unpacked chunk's columns, one per stream, each standing
 // at its first record's part; what names the chunk in their messages.

@@ -83,17 +83,19 @@ void ReplayWriter::CloseChunk() {
 }
 
 ReplayWriter::Chunk ReplayWriter::PackChunk(int32_t firstFrame, int32_t frameCount,
-                                            std::vector<std::vector<uint8_t>> &columns,
+                                            const RecordColumns &columns,
                                             ChunkCompressor &compressor) {
     Chunk chunk;
     chunk.firstFrame = firstFrame;
     chunk.frameCount = frameCount;
-    columns.resize(kRecordStreamCount + 1);
-    columns[0] = ColumnSizes(columns);
-    for (const std::vector<uint8_t> &column : columns) {
-        chunk.rawSize += static_cast<uint32_t>(column.size());
+    const std::vector<uint8_t> sizes = ColumnSizes(columns);
+    std::array<std::span<const uint8_t>, kRecordStreamCount + 1> parts;
+    parts[0] = sizes;
+    std::copy(columns.begin(), columns.end(), parts.begin() + 1);
+    for (const std::span<const uint8_t> part : parts) {
+        chunk.rawSize += static_cast<uint32_t>(part.size());
     }
-    chunk.compressed = compressor.Compress(columns);
+    chunk.compressed = compressor.Compress(parts);
     chunk.digest = Sha256(chunk.compressed);
     return chunk;
 }
@@ -127,9 +129,8 @@ std::vector<uint8_t> ReplayWriter::FileBytes() const {
         WriteChunk(out, covered, chunk);
     }
     if (openFrames_ > 0) {
-        std::vector<std::vector<uint8_t>> columns = openColumns_;
         ChunkCompressor compressor;
-        WriteChunk(out, covered, PackChunk(openFirst_, openFrames_, columns, compressor));
+        WriteChunk(out, covered, PackChunk(openFirst_, openFrames_, openColumns_, compressor));
     }
     ByteWriter end;
     end.U32(kEndTag);

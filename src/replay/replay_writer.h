@@ -69,9 +69,8 @@ class ReplayWriter {
     };
 
     void CloseChunk();
-    // columns[0] is filled in with the sizes of the others.
-    static Chunk PackChunk(int32_t firstFrame, int32_t frameCount,
-                           std::vector<std::vector<uint8_t>> &columns, ChunkCompressor &compressor);
+    static Chunk PackChunk(int32_t firstFrame, int32_t frameCount, const RecordColumns &columns,
+                           ChunkCompressor &compressor);
     // Writes the chunk to out, and its entry without the packed bytes to
     // covered, the bytes the file's checksum covers.
     static void WriteChunk(ByteWriter &out, ByteWriter &covered, const Chunk &chunk);
@@ -82,7 +81,7 @@ class ReplayWriter {
     size_t chunkBytes_ = 0;
     // The open chunk's records, laid out as columns as they come; the
     // columns and the compressor keep their room from chunk to chunk.
-    std::vector<std::vector<uint8_t>> openColumns_;
+    RecordColumns openColumns_;
     ChunkCompressor compressor_;
     int32_t openFirst_ = 0;
     int32_t openFrames_ = 0;

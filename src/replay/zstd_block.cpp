@@ -51,16 +51,16 @@ void ChunkCompressor::ContextFree::operator()(ZSTD_CCtx_s *context) const {
     ZSTD_freeCCtx(context);
 }
 
-std::vector<uint8_t> ChunkCompressor::Compress(std::span<const std::vector<uint8_t>> parts) {
+std::vector<uint8_t> ChunkCompressor::Compress(std::span<const std::span<const uint8_t>> parts) {
     size_t bound = 0;
-    for (const std::vector<uint8_t> &part : parts) {
+    for (const std::span<const uint8_t> part : parts) {
         bound += part.empty() ? 0 : ZSTD_compressBound(part.size());
     }
     if (room_.size() < bound) {
         room_.resize(bound);
     }
     size_t packed = 0;
-    for (const std::vector<uint8_t> &part : parts) {
+    for (const std::span<const uint8_t> part : parts) {
         if (part.empty()) {
             continue;
         }
@@ -72,10 +72,6 @@ std::vector<uint8_t> ChunkCompressor::Compress(std::span<const std::vector<uint8
         packed += size;
     }
     return {room_.begin(), room_.begin() + static_cast<std::ptrdiff_t>(packed)};
-}
-
-std::vector<uint8_t> Compress(std::span<const std::vector<uint8_t>> parts) {
-    return ChunkCompressor().Compress(parts);
 }
 
 std::vector<uint8_t> Decompress(std::span<const uint8_t> compressed, size_t rawSize) {

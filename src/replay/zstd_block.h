@@ -9,13 +9,11 @@ struct ZSTD_CCtx_s;
 
 namespace formicor::replay {
 
-// One zstd frame for each part that is not empty, one after the other: each
-// part is coded with tables of its own.
-std::vector<uint8_t> Compress(std::span<const std::vector<uint8_t>> parts);
-
-// Compress for one chunk after the other: the zstd context and the room the
-// frames are packed into are kept from one chunk to the next, so that a
-// recording does not set them up anew, page by page, for every chunk.
+// Packs chunk after chunk: one zstd frame for each part that is not empty,
+// one after the other, each part coded with tables of its own. The zstd
+// context and the room the frames are packed into are kept from one chunk to
+// the next, so that a recording does not set them up anew, page by page, for
+// every chunk.
 class ChunkCompressor {
   public:
     ChunkCompressor();
@@ -23,7 +21,7 @@ class ChunkCompressor {
     ChunkCompressor(ChunkCompressor &&) noexcept;
     ChunkCompressor &operator=(ChunkCompressor &&) noexcept;
 
-    std::vector<uint8_t> Compress(std::span<const std::vector<uint8_t>> parts);
+    std::vector<uint8_t> Compress(std::span<const std::span<const uint8_t>> parts);
 
   private:
     struct ContextFree {

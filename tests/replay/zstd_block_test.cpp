@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,17 @@ std::vector<std::vector<uint8_t>> SomeParts() {
     return {bytes, {}, {bytes.begin(), bytes.begin() + 5000}};
 }
 
+// A chunk packed by a compressor of its own.
+std::vector<uint8_t> Packed(const std::vector<std::vector<uint8_t>> &parts) {
+    const std::vector<std::span<const uint8_t>> spans(parts.begin(), parts.end());
+    return replay::ChunkCompressor().Compress(spans);
+}
+
 TEST(ZstdBlockTest, PackedPartsComeBackOneAfterTheOther) {
     const std::vector<std::vector<uint8_t>> parts = SomeParts();
     std::vector<uint8_t> joined = parts[0];
     joined.insert(joined.end(), parts[2].begin(), parts[2].end());
-    const std::vector<uint8_t> packed = replay::Compress(parts);
+    const std::vector<uint8_t> packed = Packed(parts);
     EXPECT_LT(packed.size(), joined.size());
     EXPECT_EQ(replay::Decompress(packed, joined.size()), joined);
 }
@@ -44,8 +51,9 @@ TEST(ZstdBlockTest, AKeptCompressorPacksEachChunkAsAFreshOneDoes) {
                                                      {1, 2, 3, 4}};
     replay::ChunkCompressor kept;
     for (const auto &parts : {large, small, large, small}) {
-        const std::vector<uint8_t> packed = kept.Compress(parts);
-        EXPECT_EQ(packed, replay::Compress(parts));
+        const std::vector<std::span<const uint8_t>> spans(parts.begin(), parts.end());
+        const std::vector<uint8_t> packed = kept.Compress(spans);
+        EXPECT_EQ(packed, Packed(parts));
         std::vector<uint8_t> joined;
         for (const std::vector<uint8_t> &part : parts) {
             joined.insert(joined.end(), part.begin(), part.end());
@@ -55,7 +63,7 @@ TEST(ZstdBlockTest, AKeptCompressorPacksEachChunkAsAFreshOneDoes) {
 }
 
 TEST(ZstdBlockTest, WrongSizesAndCutOrLongerFramesAreRefused) {
-    const std::vector<uint8_t> packed = replay::Compress(SomeParts());
+    const std::vector<uint8_t> packed = Packed(SomeParts());
     const size_t rawSize = 105000;
     std::vector<uint8_t> longer = packed;
     longer.push_back(0);
