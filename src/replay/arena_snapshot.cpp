@@ -116,6 +116,11 @@ uint32_t ReadCount(ByteReader &in, size_t recordSize, const char *what) {
 
 std::vector<uint8_t> EncodeSnapshot(const WorldState &world, const SnapshotContext &context) {
     ByteWriter out;
+    WriteSnapshot(out, world, context);
+    return out.Take();
+}
+
+void WriteSnapshot(ByteWriter &out, const WorldState &world, const SnapshotContext &context) {
     out.U32(kMagic);
     out.U16(kSnapshotVersion);
     out.I32(world.StepCount);
@@ -141,7 +146,6 @@ std::vector<uint8_t> EncodeSnapshot(const WorldState &world, const SnapshotConte
             out.Text(line);
         }
     }
-    return out.Take();
 }
 
 Snapshot DecodeSnapshot(std::span<const uint8_t> bytes) {

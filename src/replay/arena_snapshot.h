@@ -32,6 +32,8 @@ struct Snapshot {
 // The layout is fixed and platform-independent: little-endian numbers of
 // fixed sizes, described in docs/replay-format.md.
 std::vector<uint8_t> EncodeSnapshot(const WorldState &world, const SnapshotContext &context);
+// EncodeSnapshot's bytes, appended to out.
+void WriteSnapshot(ByteWriter &out, const WorldState &world, const SnapshotContext &context);
 // Throws FormatError for bytes that are not a whole snapshot of this version.
 Snapshot DecodeSnapshot(std::span<const uint8_t> bytes);
 

@@ -38,6 +38,9 @@ class ByteWriter {
         LongVarint(value);
     }
 
+    // Makes room for count bytes in all, so that appending up to them
+    // copies nothing already written.
+    void Reserve(size_t count) { bytes_.reserve(count); }
     // Forgets the bytes and keeps the room they took, for the next ones.
     void Clear() { bytes_.clear(); }
 

@@ -18,6 +18,9 @@ constexpr uint32_t kEndTag = 0x21444E45;   // "END!"
 // A chunk's entry before its packed bytes: the tag, first frame, frame count,
 // unpacked and packed size, and the SHA-256 of the packed bytes.
 constexpr size_t kChunkEntrySize = 4 * 5 + 32;
+// The file's end before its checksum: the tag, the chunk count and the last
+// frame.
+constexpr size_t kEndSize = 4 * 3;
 constexpr uint8_t kFullRecord = 0;
 constexpr uint8_t kDeltaRecord = 1;
 // A chunk never unpacks to more than this; larger sizes mark a damaged file.

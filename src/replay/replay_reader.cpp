@@ -77,7 +77,7 @@ void ReplayReader::IndexChunks(size_t start) {
         chunk.compressed = in.Raw(compressedSize);
         chunks_.push_back(chunk);
     }
-    const std::span<const uint8_t> endBytes = in.Raw(8);
+    const std::span<const uint8_t> endBytes = in.Raw(kEndSize - 4);
     cover(endBytes);
     const std::span<const uint8_t> checksum = in.Raw(Sha256Digest{}.size());
     if (!in.AtEnd()) {

@@ -6,6 +6,7 @@
 #include "sha256.h"
 
 #include <fstream>
+#include <optional>
 
 namespace formicor::replay {
 
@@ -40,9 +41,10 @@ std::vector<uint8_t> ReplayWriter::EncodeFrame(TileIds ids, const FrameInfo &inf
     }
     WriteFrameInfo(streams[kInfoStream], info, full ? FrameInfo{} : previousShown_);
     if (full) {
-        const std::vector<uint8_t> snapshot = EncodeSnapshot(world, FullRecordContext(info));
-        streams[kWorldStream].Varint(static_cast<uint32_t>(snapshot.size()));
-        streams[kWorldStream].Raw(snapshot);
+        snapshot_.Clear();
+        WriteSnapshot(snapshot_, world, FullRecordContext(info));
+        streams[kWorldStream].Varint(static_cast<uint32_t>(snapshot_.Size()));
+        streams[kWorldStream].Raw(snapshot_.Bytes());
     } else {
         EncodeDelta(*previous_, {previousAnts_, previousEggs_}, world, ids, streams,
                     memoriesInChanges_);
@@ -123,14 +125,24 @@ std::vector<uint8_t> ReplayWriter::FileBytes() const {
     WriteHeader(header, header_);
     covered.U32(static_cast<uint32_t>(header.Size()));
     covered.Raw(header.Bytes());
+    std::optional<Chunk> open;
+    if (openFrames_ > 0) {
+        ChunkCompressor compressor;
+        open = PackChunk(openFirst_, openFrames_, openColumns_, compressor);
+    }
+    // The file's size is known before it is written: it grows in one piece.
+    size_t packed = open ? kChunkEntrySize + open->compressed.size() : 0;
+    for (const Chunk &chunk : chunks_) {
+        packed += kChunkEntrySize + chunk.compressed.size();
+    }
     ByteWriter out;
+    out.Reserve(covered.Size() + packed + kEndSize + Sha256Digest{}.size());
     out.Raw(covered.Bytes());
     for (const Chunk &chunk : chunks_) {
         WriteChunk(out, covered, chunk);
     }
-    if (openFrames_ > 0) {
-        ChunkCompressor compressor;
-        WriteChunk(out, covered, PackChunk(openFirst_, openFrames_, openColumns_, compressor));
+    if (open) {
+        WriteChunk(out, covered, *open);
     }
     ByteWriter end;
     end.U32(kEndTag);

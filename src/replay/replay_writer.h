@@ -97,6 +97,8 @@ class ReplayWriter {
     std::vector<uint64_t> previousAnts_;
     std::vector<uint64_t> previousEggs_;
     StreamWriters streams_;
+    // A full record's snapshot, before it is copied into its stream.
+    ByteWriter snapshot_;
 };
 
 } // namespace formicor::replay
