@@ -206,12 +206,19 @@ uint32_t MoveCode(int32_t from, int32_t to, uint8_t direction) {
     // predictor.
     const auto dx = static_cast<uint32_t>(to / kFieldSize - from / kFieldSize) & 63U;
     const auto dy = static_cast<uint32_t>(to % kFieldSize - from % kFieldSize) & 63U;
-    const bool alongY = dx == 0 && (dy == 1 || dy == 63);
-    const bool alongX = dy == 0 && (dx == 1 || dx == 63);
-    const uint32_t k = dx == 0 ? (dy == 63 ? 0U : 2U) : (dx == 1 ? 1U : 3U);
+    // The conditions are combined bitwise: each && or ?: here became a
+    // branch of its own.
+    const bool alongY = (dx == 0) & ((dy == 1) | (dy == 63));
+    const bool alongX = (dy == 0) & ((dx == 1) | (dx == 63));
+    const bool still = to == from;
+    // The neighbour's place in that order, looked up by the two low bits of
+    // each difference (a step's are 0, 1 or 3) in a table of 2-bit entries.
+    constexpr uint32_t kPlaces = (0U << (2U * 0b0011U)) | (2U << (2U * 0b0001U)) |
+                                 (1U << (2U * 0b0100U)) | (3U << (2U * 0b1100U));
+    const uint32_t k = (kPlaces >> (2U * (((dx & 3U) << 2U) | (dy & 3U)))) & 3U;
     const uint32_t nearCode = 1 + ((k - direction) & 3U);
-    if (alongX || alongY || to == from) [[likely]] {
-        return to == from ? 0 : nearCode;
+    if (alongX | alongY | still) [[likely]] {
+        return nearCode & (0U - static_cast<uint32_t>(!still));
     }
     return 5 + ChangeCode(from, to);
 }
