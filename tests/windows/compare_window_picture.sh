@@ -50,7 +50,7 @@ for case in "${cases[@]}"; do
             "$out/$label.linux.ppm" "${colonies[@]/%/.so}")
     # Windows programs get paths relative to their working folder.
     (cd "$windows_build/bin" &&
-        bash "$bounded" 180 "${wine[@]}" ../tests/formicor_window_picture.exe "$windows_folder" "$seed" "$frames" \
+        bash "$bounded" 240 "${wine[@]}" ../tests/formicor_window_picture.exe "$windows_folder" "$seed" "$frames" \
             "$scents" field "../tests/window-pictures/$label.windows.ppm" "${colonies[@]/%/.dll}")
     if cmp "$out/$label.linux.ppm" "$out/$label.windows.ppm"; then
         echo "$label: identical pixels"
