@@ -1,9 +1,9 @@
 #include "ground_forecast.h"
 
 #include "core/frame.h"
+#include "core/world/ground_growth.h"
 #include "core/world/ground_tile.h"
 #include "core/world/random_source.h"
-#include "core/world/rounding.h"
 #include "core/world/world_state.h"
 #include "core/world/wrapping_int.h"
 
@@ -13,12 +13,10 @@ namespace formicor::replay {
 
 namespace {
 
-// The growth rule of a ground tile, on the plain grids: a tile of amount 0
-// that its neighbourhood outweighs turns into the other kind with amount 1;
-// else it grows towards the richest tile of its kind around it, up to the
-// most a tile holds. The outcome is selected, not branched to: which kind
-// lies around and how much it holds are as good as random to the branch
-// predictor.
+// The growth rule of a ground tile (ground_growth.h) on the plain grids; a
+// full tile stays as it is. The outcome is selected, not branched to: which
+// kind lies around and how much it holds are as good as random to the
+// branch predictor.
 void GrowCell(GroundGrids ground, int32_t x, int32_t y) {
     const auto cell = static_cast<size_t>(CellIndex(x, y));
     const int32_t value = ground.Amounts[cell];
@@ -38,9 +36,8 @@ void GrowCell(GroundGrids ground, int32_t x, int32_t y) {
         }
     }
     const bool full = value >= kMaxGroundAmount;
-    const bool turns = !full && value == 0 && balance < 0;
-    const int32_t growth = std::max(2, RoundHalfEven(13 * (richest - value), 20));
-    const int32_t grown = std::min(value + growth, kMaxGroundAmount);
+    const bool turns = !full && GroundTurns(value, balance);
+    const int32_t grown = GrownAmount(value, richest);
     const uint8_t otherKind = kind == kFoodGround ? kWeedGround : kFoodGround;
     ground.Kinds[cell] = turns ? otherKind : kind;
     ground.Amounts[cell] = static_cast<uint8_t>(full ? value : (turns ? 1 : grown));

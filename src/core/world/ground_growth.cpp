@@ -1,7 +1,8 @@
+#include "ground_growth.h"
+
 #include "arena.h"
 #include "geometry.h"
 #include "ground_tile.h"
-#include "rounding.h"
 
 #include <algorithm>
 #include <memory>
@@ -42,7 +43,7 @@ void TGroundTile::Step(const TCell &cell) {
         return;
     }
     const Neighbourhood around = Survey(arena_, cell, Kind());
-    if (Value == 0 && around.Balance < 0) {
+    if (GroundTurns(Value, around.Balance)) {
         Expired = true;
         std::unique_ptr<TGroundTile> successor;
         if (IsFood()) {
@@ -53,8 +54,7 @@ void TGroundTile::Step(const TCell &cell) {
         arena_.ReplaceGround(cell, std::move(successor));
         return;
     }
-    const int32_t growth = std::max(2, RoundHalfEven(13 * (around.Richest - Value), 20));
-    SetAmount(std::min(Value + growth, kMaxGroundAmount));
+    SetAmount(GrownAmount(Value, around.Richest));
 }
 
 } // namespace formicor
