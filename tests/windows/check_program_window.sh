@@ -63,10 +63,10 @@ echo "X window: $window"
 # Closing by the system's means (the close command of the window's menu)
 # ends the program like Quit.
 status=0
-client=$(timeout -k 10 "$close_bound" "${wine[@]}" "$closer" "Formicor v2" | tr -d '\r') ||
-    status=$?
+client=$(bash "$(dirname "$0")/run_bounded.sh" "$close_bound" "${wine[@]}" "$closer" "Formicor v2" |
+    tr -d '\r') || status=$?
 if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-    fail "Wine hung: the closing program did not end within $close_bound s"
+    fail "the closing program did not end"
 fi
 echo "client area: $client"
 status=0

@@ -12,6 +12,7 @@ samples=$3
 shift 3
 wine=("$@")
 wine_bound=300
+bounded=$(realpath "$(dirname "$0")")/run_bounded.sh
 out=$windows_build/tests/replay-page
 rm -rf "$out"
 mkdir -p "$out"
@@ -25,11 +26,8 @@ IFS=';' read -r -a names <<<"$samples"
 echo "an older page" >"$out/windows.html"
 status=0
 # Relative names, so that the Windows runner needs no Windows path.
-(cd "$out" && timeout -k 10 "$wine_bound" "${wine[@]}" "$windows_build/bin/formicor-run.exe" \
+(cd "$out" && bash "$bounded" "$wine_bound" "${wine[@]}" "$windows_build/bin/formicor-run.exe" \
     --replay contest.replay --html windows.html) || status=$?
-if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-    echo "Wine hung: no end within $wine_bound s" >&2
-fi
 if [ "$status" -ne 0 ]; then
     echo "the Windows runner ended with status $status" >&2
     exit 1

@@ -17,13 +17,9 @@ wine=("$@")
 # wineboot); such a run is bounded and reported as "Wine hung", which the
 # test's wrapper runs once more.
 wine_bound=300
+bounded=$(realpath "$(dirname "$0")")/run_bounded.sh
 run_wine() {
-    local status=0
-    timeout -k 10 "$wine_bound" "${wine[@]}" "$@" || status=$?
-    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-        echo "Wine hung: no end within $wine_bound s" >&2
-    fi
-    return "$status"
+    bash "$bounded" "$wine_bound" "${wine[@]}" "$@"
 }
 options=(--seed 5 --frames 500 --log --every 100)
 out=$windows_build/tests/runner-output

@@ -11,7 +11,7 @@ windows_build=$2
 IFS=';' read -r -a names <<<"$3"
 shift 3
 wine=("$@")
-bounded=$(dirname "$0")/run_bounded.sh
+bounded=$(realpath "$(dirname "$0")")/run_bounded.sh
 out=$windows_build/tests/window-pictures
 mkdir -p "$out"
 
