@@ -47,21 +47,6 @@ void Disqualify(Arena &arena, const TAnt &ant, const PluginFault &fault, FrameRe
         FormatText("%s is disqualified for a fault of its plug-in", {arena.TeamName(ant.Team)}));
 }
 
-// Starts loading the ant of the column's next marked cell while the one
-// before it steps: ants live apart on the heap, and the colony's call leaves
-// time for the load to finish.
-void PrefetchNextAnt(const Arena &arena, int32_t x, uint64_t column) {
-    const uint64_t rest = column & (column - 1);
-    if (rest == 0) {
-        return;
-    }
-    if (const TAnt *next = arena.AntOn(TCell{x, static_cast<int32_t>(std::countr_zero(rest))})) {
-        // The fields a step reads span two lines wherever the heap put the ant.
-        __builtin_prefetch(next);
-        __builtin_prefetch(reinterpret_cast<const char *>(next) + 64);
-    }
-}
-
 // Steps every ant in grid order, each once. A column's ants are taken as the
 // pass reaches it: no ant comes onto a cell ahead of the pass but by its own
 // step, so an ant that was not there then has stepped already, and one that
@@ -71,7 +56,6 @@ void StepAnts(Arena &arena, FaultRule rule, FrameReport &report) {
         for (uint64_t column = arena.AntColumn(x); column != 0; column &= column - 1) {
             const auto y = static_cast<int32_t>(std::countr_zero(column));
             TAnt *ant = arena.AntOn(TCell{x, y});
-            PrefetchNextAnt(arena, x, column);
             if (ant == nullptr || ant->LastStep >= arena.StepCount) {
                 continue;
             }
