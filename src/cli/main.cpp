@@ -4,6 +4,7 @@
 #include "progress_line.h"
 #include "replay/byte_stream.h"
 #include "replay/sha256.h"
+#include "replay/whole_file.h"
 #include "replay_page/replay_page.h"
 #include "replay_playback.h"
 #include "run_loop.h"
@@ -219,7 +220,9 @@ texts are shown escaped (\n, \t, \\, \x1b, \u009b); JSON escapes them itself.
 
 Exit status: 0 after a run (also with failed loads or plug-in faults), 1 when
 the recording, the results or the --html page could not be written (a full
-disk, say; a page is written whole or not at all), 2 for a
+disk, say; a recording and a page are written whole or not at all; a folder
+that is missing or may not be written is found before the run, which is then
+not played), 2 for a
 bad command line, a plug-in file whose SHA-256 is not the one --sha256
 expects, with --strict a file that failed to load, with
 --require-sandbox a layer of the sandbox that could not be set up, or a replay
@@ -272,6 +275,23 @@ bool WriteRecordedPage(const std::string &replay, const std::string &page) {
     }
 }
 
+// Why the recording or the page of a run that plays could not be written,
+// found before the run, so that a long contest is not played for nothing;
+// empty when both can be.
+std::optional<std::string> OutputFileRefusal(const formicor::cli::RunOptions &options) {
+    if (options.replay) {
+        return std::nullopt;
+    }
+    for (const std::optional<std::string> &file : {options.record, options.html}) {
+        if (file) {
+            if (std::optional<std::string> refusal = formicor::WholeFileRefusal(*file)) {
+                return refusal;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 int ReplayError(const std::string &file, const std::string &problem) {
     std::fprintf(stderr, "formicor-run: %s: %s\n", file.c_str(), problem.c_str());
     return kUsageError;
@@ -297,6 +317,10 @@ int main(int argc, char **argv) {
                      "formicor-run: refused: %s (the file changed since the command was made)\n",
                      changed.c_str());
         return kUsageError;
+    }
+    if (const std::optional<std::string> refusal = OutputFileRefusal(options)) {
+        std::fprintf(stderr, "formicor-run: %s; nothing was played\n", refusal->c_str());
+        return kWriteFailed;
     }
     formicor::SetFaultGuardEnabled(!options.noGuard);
     formicor::SetCallTimeLimit(options.callTimeout);

@@ -4,9 +4,10 @@
 #include "record_streams.h"
 #include "replay_format.h"
 #include "sha256.h"
+#include "whole_file.h"
 
-#include <fstream>
 #include <optional>
+#include <stdexcept>
 
 namespace formicor::replay {
 
@@ -155,16 +156,13 @@ std::vector<uint8_t> ReplayWriter::FileBytes() const {
 }
 
 bool ReplayWriter::Save(const std::filesystem::path &path, std::string &error) const {
-    const std::vector<uint8_t> bytes = FileBytes();
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char *>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        error = "cannot write " + path.string();
+    try {
+        WriteWholeFile(path, FileBytes());
+        return true;
+    } catch (const std::runtime_error &failure) {
+        error = failure.what();
         return false;
     }
-    return true;
 }
 
 } // namespace formicor::replay

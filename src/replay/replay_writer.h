@@ -56,7 +56,8 @@ class ReplayWriter {
 
     // The whole replay file as it stands; the writer can go on after it.
     std::vector<uint8_t> FileBytes() const;
-    // Writes FileBytes to path; on failure returns false with a reason.
+    // Writes FileBytes to path whole or not at all (see WriteWholeFile); on
+    // failure returns false with the reason.
     bool Save(const std::filesystem::path &path, std::string &error) const;
 
   private:

@@ -8,9 +8,9 @@
 #include "core/world/teams.h"
 #include "gzip_bytes.h"
 #include "page_assets.h"
-#include "page_file.h"
 #include "page_frames.h"
 #include "replay/replay_markers.h"
+#include "replay/whole_file.h"
 #include "view/glyph_font.h"
 
 #include <cstdio>

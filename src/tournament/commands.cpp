@@ -8,6 +8,7 @@
 #include "match_score.h"
 #include "progress_display.h"
 #include "replay/sha256.h"
+#include "replay/whole_file.h"
 #include "runner_command.h"
 #include "sandbox_summary.h"
 #include "schedule.h"
@@ -90,15 +91,20 @@ PlayerSettings Player(const MatchOptions &options) {
         settings.match.recordDir =
             std::filesystem::absolute(options.recordDir).lexically_normal().string();
     }
+    // Found now rather than once every match is played.
+    if (!options.report.empty()) {
+        if (const std::optional<std::string> refusal = WholeFileRefusal(options.report)) {
+            throw CommandError(kUsage, *refusal);
+        }
+    }
     return settings;
 }
 
 void WriteFile(const std::string &path, const std::string &text) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-    file.close();
-    if (!file) {
-        throw CommandError(kFailed, "cannot write " + path);
+    try {
+        WriteWholeFile(path, text);
+    } catch (const std::runtime_error &error) {
+        throw CommandError(kFailed, error.what());
     }
 }
 

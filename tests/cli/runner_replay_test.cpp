@@ -1,6 +1,7 @@
 // Replays from the command line: --record, --replay printing what the live
 // run printed, --from going on from a recorded frame, and damaged files.
 #include "runner_process.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -412,11 +414,56 @@ TEST(RunnerReplayTest, FlippedBitsAreRefusedWithStatus2) {
     }
 }
 
-TEST(RunnerReplayTest, UnwritableRecordingIsReportedWithStatus1) {
+// A recording or page that could not be written is found before the run,
+// which is then not played: no standings, no file, the folder as it was.
+TEST(RunnerReplayTest, UnwritableOutputFilesAreRefusedBeforeTheRun) {
+    struct Case {
+        const char *record;
+        const char *page;
+        const char *refused;
+        const char *reason;
+    };
+    for (const Case &bad : {
+             Case{"missing/x.replay", nullptr, "missing/x.replay", "No such file or directory"},
+             Case{"folder", nullptr, "folder", "it is a folder"},
+             Case{"x.replay", "missing/x.html", "missing/x.html", "No such file or directory"},
+         }) {
+        SCOPED_TRACE(bad.refused);
+        TemporaryFolder folder;
+        fs::create_directory(folder / "folder");
+        std::vector<std::string> arguments = {"--frames", "3", "--record", folder / bad.record};
+        if (bad.page != nullptr) {
+            arguments.insert(arguments.end(), {"--html", folder / bad.page});
+        }
+        arguments.push_back("idle.so");
+        const RunnerResult run = RunRunner(arguments);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(Contains(run.err, "formicor-run: cannot write " + (folder / bad.refused) +
+                                          ": " + bad.reason + "; nothing was played"))
+            << run.err;
+        EXPECT_FALSE(Contains(run.err, "frames in")) << run.err;
+        std::vector<std::string> left;
+        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder.Path())) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, std::vector<std::string>{"folder"});
+    }
+}
+
+// A recording replaces the file it is written over whole, and leaves no
+// partial file beside it.
+TEST(RunnerReplayTest, ARecordingReplacesTheFileItIsWrittenOver) {
+    TemporaryFolder folder;
+    const std::string replay = folder / "x.replay";
+    std::ofstream(replay) << "an older file";
     const RunnerResult run =
-        RunRunner({"--frames", "3", "--record", "/nonexistent/folder/x.replay", "idle.so"});
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_TRUE(Contains(run.err, "cannot write /nonexistent/folder/x.replay")) << run.err;
+        RunRunner({"--seed", "3", "--frames", "3", "--record", replay, "idle.so"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const RunnerResult printed = RunRunner({"--replay", replay});
+    EXPECT_EQ(printed.exitStatus, 0) << printed.err;
+    EXPECT_EQ(printed.out, run.out);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
 
 } // namespace

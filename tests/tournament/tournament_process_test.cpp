@@ -588,12 +588,18 @@ TEST(TournamentProcessTest, BadInputGetsAClearMessage) {
                   2,
                   "plan --ab takes two colonies"},
              Case{{"plan", "--elo1", "20", TestColony("idle"), TestColony("idle")}, 2, "--ab"},
+             Case{{"run", "--db", folder / "c.sqlite", "--report", folder / "missing/r.html",
+                   TestColony("idle"), TestColony("frame_forager")},
+                  2,
+                  "cannot write " + folder / "missing/r.html" + ": No such file or directory"},
          }) {
         const auto result = RunTournamentTool(c.arguments);
         EXPECT_EQ(result.exitStatus, c.status) << c.arguments[0] << " " << result.err;
         EXPECT_TRUE(Contains(result.err, c.message)) << result.err;
     }
     EXPECT_EQ(ReadText(notADatabase), std::string(2048, 'n'));
+    // A report that could not be written is found before any match is played.
+    EXPECT_FALSE(std::filesystem::exists(folder / "c.sqlite"));
 }
 
 } // namespace
