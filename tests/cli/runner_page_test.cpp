@@ -177,7 +177,6 @@ TEST_P(RunnerBadPageTest, WritesNoPage) {
         file.put('\x5a');
     }
     fs::create_directory(folder / "folder");
-    const fs::path before = folder.Path();
     std::vector<std::string> arguments = {"--replay", replay};
     if (*bad.page != '\0') {
         arguments.insert(arguments.end(), {"--html", folder / bad.page});
@@ -188,12 +187,7 @@ TEST_P(RunnerBadPageTest, WritesNoPage) {
     EXPECT_TRUE(Contains(run.err, bad.message)) << run.err;
     EXPECT_EQ(run.out, "");
     // Nothing beside the replay and the folder: no page, whole or partial.
-    std::vector<std::string> left;
-    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(before)) {
-        left.push_back(entry.path().filename().string());
-    }
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"contest.replay", "folder"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"contest.replay", "folder"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

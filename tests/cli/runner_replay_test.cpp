@@ -443,11 +443,7 @@ TEST(RunnerReplayTest, UnwritableOutputFilesAreRefusedBeforeTheRun) {
                                           ": " + bad.reason + "; nothing was played"))
             << run.err;
         EXPECT_FALSE(Contains(run.err, "frames in")) << run.err;
-        std::vector<std::string> left;
-        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder.Path())) {
-            left.push_back(entry.path().filename().string());
-        }
-        EXPECT_EQ(left, std::vector<std::string>{"folder"});
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"folder"});
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace formicor::test {
 
@@ -32,6 +34,15 @@ class TemporaryFolder {
     // The path of a file in the folder.
     std::string operator/(const std::string &name) const { return (path_ / name).string(); }
     bool Empty() const { return std::filesystem::is_empty(path_); }
+    // The names of everything the folder holds, at any depth, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
   private:
     std::filesystem::path path_;

@@ -21,16 +21,20 @@ trap 'rm -f "$errors"' EXIT
 "${wine[@]}" "$exe" 2>"$errors" &
 program=$!
 
+show_errors() {
+    if [ -s "$errors" ]; then
+        echo "formicor.exe's standard error:" >&2
+        cat "$errors" >&2
+    fi
+}
+
 fail() {
     echo "$1" >&2
     if kill -0 "$program" 2>/dev/null; then
         kill "$program" 2>/dev/null
     fi
     wait "$program" 2>/dev/null
-    if [ -s "$errors" ]; then
-        echo "formicor.exe's standard error:" >&2
-        cat "$errors" >&2
-    fi
+    show_errors
     exit 1
 }
 
@@ -81,8 +85,7 @@ if ! wait "$program"; then
     echo "formicor.exe did not end normally" >&2
     status=1
 fi
-if [ "$status" -ne 0 ] && [ -s "$errors" ]; then
-    echo "formicor.exe's standard error:" >&2
-    cat "$errors" >&2
+if [ "$status" -ne 0 ]; then
+    show_errors
 fi
 exit $status
